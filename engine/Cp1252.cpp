@@ -1,0 +1,50 @@
+#include "Cp1252.h"
+
+#include <array>
+
+namespace zarvik::cp1252 {
+namespace {
+
+// Codes 0x80-0x9F; every other code stands for the Unicode character of the same number.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+}  // namespace
+
+char32_t ToUnicode(std::uint8_t code) {
+    if (code >= 0x80 && code <= 0x9F) return kHighControls[code - 0x80];
+    return code;
+}
+
+int FromUnicode(char32_t ch) {
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<int>(ch);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == ch) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+std::string Encode(std::u32string_view text, std::size_t* unmapped) {
+    std::string codes;
+    codes.reserve(text.size());
+    std::size_t missing = 0;
+    for (const char32_t ch : text) {
+        const int code = FromUnicode(ch);
+        if (code < 0) ++missing;
+        codes.push_back(code < 0 ? kUnmapped : static_cast<char>(static_cast<std::uint8_t>(code)));
+    }
+    if (unmapped != nullptr) *unmapped = missing;
+    return codes;
+}
+
+std::u32string Decode(std::string_view codes) {
+    std::u32string text;
+    text.reserve(codes.size());
+    for (const char c : codes) text.push_back(ToUnicode(static_cast<std::uint8_t>(c)));
+    return text;
+}
+
+}  // namespace zarvik::cp1252

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zarvik {
+
+// Every character of a message travels as its one-byte Windows-1252 code. This is the one
+// place where characters become codes and codes become characters.
+//
+// All 256 codes round-trip: the five codes that Windows-1252 leaves undefined stand for the
+// C1 controls of the same number (U+0081, U+008D, U+008F, U+0090, U+009D).
+namespace cp1252 {
+
+inline constexpr char kUnmapped = '?';
+
+char32_t ToUnicode(std::uint8_t code);
+
+// The code of a character, or -1 when Windows-1252 has none.
+int FromUnicode(char32_t ch);
+
+// Characters without a code become "?"; `unmapped`, when given, counts them.
+std::string Encode(std::u32string_view text, std::size_t* unmapped = nullptr);
+std::u32string Decode(std::string_view codes);
+
+}  // namespace cp1252
+}  // namespace zarvik

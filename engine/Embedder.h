@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "EngineState.h"
+#include "Progress.h"
+#include "Raster.h"
+#include "StepSequence.h"
+
+namespace zarvik {
+
+// How an apply ended.
+enum class ApplyEnd {
+    AllApplied,     // the whole payload fitted
+    MarkerMissing,  // everything but the closing marker fitted
+    TextCut,        // the picture ended before the text did
+};
+
+// Everything the window shows after an apply.
+struct ApplyReport {
+    ApplyEnd end = ApplyEnd::AllApplied;
+    std::int32_t curtext = 0;
+    std::int32_t n = 0;         // payload length N
+    std::string label;          // the capacity label's new text
+    std::string messageBox;     // empty when the apply ends with a beep instead
+    std::int32_t textKept = 0;  // characters of the user's text that the text box keeps
+    bool beep() const { return end == ApplyEnd::AllApplied; }
+};
+
+// The report for an apply that stopped at `curtext` of a payload of `n` characters.
+ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n);
+
+// Frames `text` (Windows-1252 codes, at least one) and writes it into the low `level` bits
+// of each pixel that the password's walk visits. Pixels off the walk and the high
+// 24 - level bits are never touched. Throws std::invalid_argument for an empty text or a
+// level outside 1 to 24.
+ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& steps, int level,
+                  EngineState& state, ProgressSink* progress = nullptr);
+
+}  // namespace zarvik

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "EngineState.h"
+#include "Progress.h"
+#include "Raster.h"
+#include "StepSequence.h"
+
+namespace zarvik {
+
+// What a read needs from the window between two levels.
+class ReadHost {
+  public:
+    // Shows the level being tried (the window's scroll bar; its change handler runs when
+    // the value changes).
+    virtual void SetLevel(int level) = 0;
+    // The level to read with: what SetLevel set, unless the user moved it meanwhile.
+    virtual int Level() const = 0;
+    // Lets pending window events run once.
+    virtual void PumpEvents() = 0;
+    // Whether every decoded character is wanted, header check off.
+    virtual bool ShowAll() const = 0;
+
+  protected:
+    ~ReadHost() = default;
+};
+
+enum class ReadEnd {
+    Found,       // the closing marker was seen
+    Incomplete,  // text was found but the picture ended before the closing marker
+    NoneFound,
+};
+
+struct ReadReport {
+    ReadEnd end = ReadEnd::NoneFound;
+    int level = 0;           // the level the search ended on
+    std::string messageBox;  // empty when the read ends with a beep instead
+    bool beep() const { return end == ReadEnd::Found; }
+};
+
+// Tries the levels 1 to 24 in turn, each from the top-left pixel, and stops at the first
+// that yields text. The text found is left in `state.msg` (Windows-1252 codes).
+ReadReport Extract(const Raster& raster, const StepSequence& steps, EngineState& state,
+                   ReadHost& host, ProgressSink* progress = nullptr);
+
+}  // namespace zarvik

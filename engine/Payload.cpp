@@ -1,0 +1,15 @@
+#include "Payload.h"
+
+namespace zarvik {
+
+std::string MakePayload(std::string_view text) {
+    std::string msg;
+    msg.reserve(text.size() + kFrameLength);
+    msg.append(kHeaderWord);
+    msg.push_back(kMarker);
+    msg.append(text);
+    msg.push_back(kMarker);
+    return msg;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "Cp1252.h"
+
+namespace zarvik {
+namespace {
+
+TEST(Cp1252Test, EveryCodeRoundTrips) {
+    for (int code = 0; code < 256; ++code) {
+        const char32_t ch = cp1252::ToUnicode(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(cp1252::FromUnicode(ch), code) << code;
+    }
+}
+
+TEST(Cp1252Test, KnownCharacters) {
+    EXPECT_EQ(cp1252::ToUnicode(0xA7), U'§');
+    EXPECT_EQ(cp1252::ToUnicode(0x80), U'€');
+    EXPECT_EQ(cp1252::ToUnicode(0x9F), U'Ÿ');
+    EXPECT_EQ(cp1252::ToUnicode(0x81), U'\u0081');  // undefined code: its C1 control
+    EXPECT_EQ(cp1252::ToUnicode('A'), U'A');
+    EXPECT_EQ(cp1252::ToUnicode(0xFF), U'ÿ');
+}
+
+TEST(Cp1252Test, CharactersWithoutACodeBecomeQuestionMarks) {
+    // U+0080 has no code: its place went to the euro sign.
+    std::size_t unmapped = 0;
+    EXPECT_EQ(cp1252::Encode(U"a€\u0080Ā😀§", &unmapped), std::string("a\x80???\xA7"));
+    EXPECT_EQ(unmapped, 3u);
+}
+
+TEST(Cp1252Test, DecodeThenEncodeIsIdentityForAllCodes) {
+    std::string codes;
+    for (int code = 0; code < 256; ++code) codes.push_back(static_cast<char>(code));
+    std::size_t unmapped = 1;
+    EXPECT_EQ(cp1252::Encode(cp1252::Decode(codes), &unmapped), codes);
+    EXPECT_EQ(unmapped, 0u);
+}
+
+}  // namespace
+}  // namespace zarvik
