@@ -1,10 +1,10 @@
 #include "Embedder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "BitChunks.h"
 #include "BitString.h"
 #include "Payload.h"
 #include "PixelWalk.h"
@@ -17,27 +17,10 @@ constexpr const char* kMarkerText =
     "Unable to apply the 'end of message' character.\r\n"
     "When read, this message will appear as incomplete, but it's not.";
 
+// Pixels handled per block: the chunks of a block stay in the first-level cache.
+constexpr std::int64_t kBlock = 4096;
+
 std::string ActualLabel(std::int32_t chars) { return "Actual Max Chars: " + std::to_string(chars); }
-
-// The payload's bits as a big-endian stream with zero bits after its end, so that a pixel
-// that outlasts the payload gets zeros in its remaining low bits.
-class BitSource {
-  public:
-    explicit BitSource(std::string_view bytes) : bytes_(bytes.begin(), bytes.end()) {
-        bytes_.resize(bytes.size() + sizeof(std::uint64_t), 0);
-    }
-
-    // `count` (1 to 24) bits from bit `position` on, the first in the highest place.
-    std::uint32_t Take(std::int64_t position, int count) const {
-        std::uint64_t window = 0;
-        std::memcpy(&window, bytes_.data() + (position >> 3), sizeof window);
-        window = __builtin_bswap64(window) << (position & 7);
-        return static_cast<std::uint32_t>(window >> (64 - count));
-    }
-
-  private:
-    std::vector<unsigned char> bytes_;
-};
 
 }  // namespace
 
@@ -68,33 +51,52 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     if (level < kMinLevel || level > kMaxLevel)
         throw std::invalid_argument("the interference level must lie from 1 to 24");
 
-    state.msg = MakePayload(text);
+    MakePayload(text, state.msg);
     const auto n = static_cast<std::int32_t>(state.msg.size());
     const std::int64_t totalBits = std::int64_t{8} * n;
-    const BitSource source(state.msg);
-    const std::uint32_t lowBits = (1u << level) - 1;
+    const std::int64_t needed = (totalBits + level - 1) / level;
+    const std::uint32_t keep = ~((1u << level) - 1);
 
-    // Progress follows the characters completed, as the bar did: curtext / N, first
-    // shown when the first character is complete.
+    ChunkCutter cutter(state.msg, level);
+    std::vector<std::uint32_t> chunks(kBlock);
+    PixelWalker walker(raster, steps);
+    // Progress follows the characters completed, curtext / N, first shown when the first
+    // character is complete.
     ProgressMeter meter(progress, n, 2);
-    std::int64_t position = 0;
-    WalkPixels(raster, steps, state.x, state.y, [&](std::uint32_t& word, int, int) {
-        word = (word & ~lowBits) | source.Take(position, level);
-        position += level;
-        const std::int64_t curtext = std::min(position, totalBits) / 8 + 1;
+    std::int64_t visited = 0;
+    while (visited < needed) {
+        const std::int64_t block = std::min(kBlock, needed - visited);
+        cutter.Cut(chunks.data(), block);
+        const std::uint32_t* chunk = chunks.data();
+        const std::int64_t got =
+            walker.Advance(block, [&](std::uint32_t* p, std::ptrdiff_t step, std::int64_t count) {
+                if (step == 1) {
+                    for (std::int64_t i = 0; i < count; ++i) p[i] = (p[i] & keep) | chunk[i];
+                } else {
+                    for (std::int64_t i = 0; i < count; ++i)
+                        p[i * step] = (p[i * step] & keep) | chunk[i];
+                }
+                chunk += count;
+            });
+        visited += got;
+        const std::int64_t curtext = std::min(visited * level, totalBits) / 8 + 1;
         if (meter.Due(curtext)) meter.Report(curtext);
-        return position < totalBits;
-    });
+        if (got < block) break;
+    }
 
-    const std::int64_t written = std::min(position, totalBits);
+    const std::int64_t written = std::min(visited * level, totalBits);
     if (written == totalBits) {
         state.curtext = n + 1;
         state.curintext = -1;
         state.curbin = GetBinary(8, static_cast<unsigned char>(state.msg.back()));
+        state.x = walker.lastX();
+        state.y = walker.lastY();
     } else {
         state.curtext = static_cast<std::int32_t>(written / 8 + 1);
         state.curintext = static_cast<std::int32_t>(written % 8 + 1);
         state.curbin = GetBinary(8, static_cast<unsigned char>(state.msg[state.curtext - 1]));
+        state.x = walker.x();
+        state.y = walker.y();
     }
     return MakeApplyReport(state.curtext, n);
 }

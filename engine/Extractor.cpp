@@ -1,7 +1,11 @@
 #include "Extractor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
+#include "BitChunks.h"
 #include "BitString.h"
 #include "Payload.h"
 #include "PixelWalk.h"
@@ -9,25 +13,50 @@
 namespace zarvik {
 namespace {
 
+constexpr std::int64_t kLargestBlock = 4096;
+
 enum class Verdict { GoOn, GiveUp, Complete };
 
-// One decoded character against the frame: header word, marker, text, marker.
-Verdict Consume(EngineState& state, char ch, bool showAll) {
+// Runs decoded characters through the frame: header word, marker, text, marker. Returns
+// the verdict and, through `used`, how many characters it took (all, unless it stopped).
+Verdict Consume(EngineState& state, const unsigned char* chars, std::size_t count, bool showAll,
+                std::size_t& used) {
+    const char* text = reinterpret_cast<const char*>(chars);
+    used = count;
     if (showAll) {
-        state.msg.push_back(ch);
-    } else if (ch == kMarker) {
+        state.msg.append(text, count);
+        return Verdict::GoOn;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         if (state.STARTEDYET) {
+            // Inside the message only the closing marker matters: take the text up to it
+            // in one piece.
+            const void* marker = std::memchr(text + i, kMarker, count - i);
+            if (marker == nullptr) {
+                state.msg.append(text + i, count - i);
+                return Verdict::GoOn;
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(marker) - text);
+            state.msg.append(text + i, at - i);
             state.completedmsg = true;
+            used = at + 1;
             return Verdict::Complete;
         }
-        if (state.headertext != kHeaderWord) return Verdict::GiveUp;
-        state.STARTEDYET = true;
-    } else if (state.STARTEDYET) {
-        state.msg.push_back(ch);
-    } else {
-        state.headertext.push_back(ch);
-        // An eighth character can never match: the header word has seven.
-        if (!kHeaderWord.starts_with(state.headertext)) return Verdict::GiveUp;
+        const char ch = text[i];
+        if (ch == kMarker) {
+            if (state.headertext != kHeaderWord) {
+                used = i + 1;
+                return Verdict::GiveUp;
+            }
+            state.STARTEDYET = true;
+        } else {
+            state.headertext.push_back(ch);
+            // An eighth character can never match: the header word has seven.
+            if (!kHeaderWord.starts_with(state.headertext)) {
+                used = i + 1;
+                return Verdict::GiveUp;
+            }
+        }
     }
     return Verdict::GoOn;
 }
@@ -41,37 +70,66 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     state.curbin.clear();
     state.STARTEDYET = false;
     state.headertext.clear();
+    state.x = 0;
+    state.y = 0;
 
     const std::int64_t W = raster.width();
-    const std::uint32_t lowBits = (1u << level) - 1;
-    // Gathered bits not yet decoded: fewer than 8 before a pixel adds at most 24.
-    std::uint64_t gathered = 0;
-    int count = 0;
-    Verdict verdict = Verdict::GoOn;
+    const std::uint32_t low = (1u << level) - 1;
+    std::vector<std::uint32_t> chunks(kLargestBlock);
+    std::vector<unsigned char> chars(kLargestBlock * kMaxLevel / 8 + 4);
+    ChunkJoiner joiner(level);
+    PixelWalker walker(raster, steps);
     if (!raster.empty()) meter.Report(0);
-    WalkPixels(raster, steps, state.x, state.y, [&](std::uint32_t& word, int x, int y) {
-        const std::int64_t passed = x + W * y;
-        if (meter.Due(passed)) meter.Report(passed);
-        gathered = (gathered << level) | (word & lowBits);
-        count += level;
-        while (count >= 8) {
-            count -= 8;
-            verdict = Consume(state, static_cast<char>((gathered >> count) & 0xFF), showAll);
-            if (verdict != Verdict::GoOn) return false;
-        }
-        return true;
-    });
 
-    if (verdict == Verdict::GiveUp) {
-        state.curintext = -1;
-    } else if (verdict == Verdict::GoOn) {
-        // The walk ran off the picture with `count` bits of a character gathered.
-        state.curintext = count + 1;
-        if (count > 0)
-            state.curbin =
-                GetBinary(count, static_cast<std::int32_t>(gathered & ((1u << count) - 1)));
+    // Most levels end at their first character, so the first block holds just enough
+    // pixels for a few characters and later ones grow.
+    std::int64_t block = std::max<std::int64_t>(1, 64 / level);
+    std::int64_t bitsBefore = 0;  // bits gathered in earlier blocks
+    for (;;) {
+        const PixelWalker blockStart = walker;
+        std::uint32_t* chunk = chunks.data();
+        const std::int64_t got =
+            walker.Advance(block, [&](std::uint32_t* p, std::ptrdiff_t step, std::int64_t count) {
+                if (step == 1) {
+                    for (std::int64_t i = 0; i < count; ++i) chunk[i] = p[i] & low;
+                } else {
+                    for (std::int64_t i = 0; i < count; ++i) chunk[i] = p[i * step] & low;
+                }
+                chunk += count;
+            });
+        const std::int64_t charsBefore = bitsBefore / 8;
+        const std::size_t made = joiner.Join(chunks.data(), got, chars.data());
+        std::size_t used = 0;
+        const Verdict verdict = Consume(state, chars.data(), made, showAll, used);
+        if (verdict != Verdict::GoOn) {
+            // The walk stops on the pixel whose bits completed the deciding character.
+            const std::int64_t bitsNeeded = 8 * (charsBefore + static_cast<std::int64_t>(used));
+            const std::int64_t pixels = (bitsNeeded - bitsBefore + level - 1) / level;
+            PixelWalker replay = blockStart;
+            replay.Advance(pixels, [](std::uint32_t*, std::ptrdiff_t, std::int64_t) {});
+            state.x = replay.lastX();
+            state.y = replay.lastY();
+            state.curintext = verdict == Verdict::GiveUp ? -1 : 1;
+            meter.Report(state.x + W * state.y);
+            return verdict != Verdict::Complete;
+        }
+        bitsBefore += got * level;
+        if (got > 0) {
+            const std::int64_t passed = walker.lastX() + W * walker.lastY();
+            if (meter.Due(passed)) meter.Report(passed);
+        }
+        if (got < block) break;
+        block = std::min(block * 2, kLargestBlock);
     }
-    return verdict != Verdict::Complete;
+
+    // The walk ran off the picture with part of a character gathered.
+    state.x = walker.x();
+    state.y = walker.y();
+    state.curintext = joiner.pendingBits() + 1;
+    if (joiner.pendingBits() > 0)
+        state.curbin =
+            GetBinary(joiner.pendingBits(), static_cast<std::int32_t>(joiner.pendingValue()));
+    return true;
 }
 
 }  // namespace

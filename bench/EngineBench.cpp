@@ -1,0 +1,129 @@
+// The engine against a floor: one pass that rewrites the lowest bit of every pixel word of
+// the same buffer, the least any embedding must do. Password "A" visits every pixel, so
+// the floor and the engine touch the same words.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Embedder.h"
+#include "Extractor.h"
+#include "Raster.h"
+#include "StepSequence.h"
+
+namespace zarvik {
+namespace {
+
+constexpr int kWidth = 8000;
+constexpr int kHeight = 6000;  // 48 megapixels
+
+std::vector<std::uint32_t>& Pixels(int width, int height) {
+    static std::vector<std::uint32_t> pixels;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (pixels.size() != count) {
+        pixels.assign(count, 0);
+        std::mt19937 rng(48);
+        for (auto& word : pixels) word = 0xFF000000u | (rng() & 0xFFFFFFu);
+    }
+    return pixels;
+}
+
+class QuietHost : public ReadHost {
+  public:
+    explicit QuietHost(bool showAll) : showAll_(showAll) {}
+    void SetLevel(int l) override { level_ = l; }
+    int Level() const override { return level_; }
+    void PumpEvents() override {}
+    bool ShowAll() const override { return showAll_; }
+
+  private:
+    int level_ = 1;
+    bool showAll_;
+};
+
+// The text that, with its frame, exactly fills every pixel at `level`.
+std::string FillingText(int level) {
+    const std::int64_t chars = std::int64_t{kWidth} * kHeight * level / 8;
+    return std::string(static_cast<std::size_t>(chars - 9), 'q');
+}
+
+void BM_Floor(benchmark::State& state) {
+    auto& pixels = Pixels(kWidth, kHeight);
+    std::uint32_t bit = 0;
+    for (auto _ : state) {
+        for (auto& word : pixels) {
+            word = (word & ~1u) | (bit & 1u);
+            ++bit;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+void BM_Embed(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    auto& pixels = Pixels(kWidth, kHeight);
+    const std::string text = FillingText(level);
+    const StepSequence steps("A");
+    EngineState engine;
+    for (auto _ : state) {
+        const ApplyReport report =
+            Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level, engine);
+        if (!report.beep()) state.SkipWithError("the text did not fit");
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(BM_Embed)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+
+void BM_Extract(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    auto& pixels = Pixels(kWidth, kHeight);
+    const StepSequence steps("A");
+    EngineState engine;
+    Embed(Raster(pixels.data(), kWidth, kHeight), FillingText(level), steps, level, engine);
+    for (auto _ : state) {
+        QuietHost host(false);
+        const ReadReport report =
+            Extract(Raster(pixels.data(), kWidth, kHeight), steps, engine, host);
+        if (report.end != ReadEnd::Incomplete && report.end != ReadEnd::Found)
+            state.SkipWithError("the message was not found");
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(BM_Extract)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+
+void BM_ShowAll(benchmark::State& state) {
+    auto& pixels = Pixels(kWidth, kHeight);
+    const StepSequence steps("A");
+    EngineState engine;
+    for (auto _ : state) {
+        QuietHost host(true);
+        Extract(Raster(pixels.data(), kWidth, kHeight), steps, engine, host);
+        benchmark::DoNotOptimize(engine.msg.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(BM_ShowAll)->Unit(benchmark::kMillisecond);
+
+// A picture without a message: every level gives up at its first character, so the cost
+// must not grow with the picture.
+void BM_NoMessage(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    const StepSequence steps("A");
+    EngineState engine;
+    for (auto _ : state) {
+        QuietHost host(false);
+        const ReadReport report =
+            Extract(Raster(pixels.data(), width, height), steps, engine, host);
+        if (report.end != ReadEnd::NoneFound) state.SkipWithError("found a message in black");
+    }
+}
+BENCHMARK(BM_NoMessage)->Args({1000, 1000})->Args({kWidth, kHeight})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zarvik
