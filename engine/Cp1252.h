@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-namespace zarvik {
-
 // Every character of a message travels as its one-byte Windows-1252 code. This is the one
 // place where characters become codes and codes become characters.
 //
 // All 256 codes round-trip: the five codes that Windows-1252 leaves undefined stand for the
 // C1 controls of the same number (U+0081, U+008D, U+008F, U+0090, U+009D).
-namespace cp1252 {
+namespace zarvik::cp1252 {
 
 inline constexpr char kUnmapped = '?';
 
@@ -25,5 +23,4 @@ int FromUnicode(char32_t ch);
 std::string Encode(std::u32string_view text, std::size_t* unmapped = nullptr);
 std::u32string Decode(std::string_view codes);
 
-}  // namespace cp1252
-}  // namespace zarvik
+}  // namespace zarvik::cp1252

@@ -88,8 +88,8 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     for (;;) {
         const PixelWalker blockStart = walker;
         std::uint32_t* chunk = chunks.data();
-        const std::int64_t got =
-            walker.Advance(block, [&](std::uint32_t* p, std::ptrdiff_t step, std::int64_t count) {
+        const std::int64_t got = walker.Advance(
+            block, [&](const std::uint32_t* p, std::ptrdiff_t step, std::int64_t count) {
                 if (step == 1) {
                     for (std::int64_t i = 0; i < count; ++i) chunk[i] = p[i] & low;
                 } else {
