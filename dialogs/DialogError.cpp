@@ -1,0 +1,13 @@
+#include "DialogError.h"
+
+#include <utility>
+
+namespace zarvik {
+
+DialogError::DialogError(int number, QString source, QString description)
+    : std::runtime_error(description.toStdString()),
+      number_(number),
+      source_(std::move(source)),
+      description_(std::move(description)) {}
+
+}  // namespace zarvik
