@@ -1,0 +1,150 @@
+#include "BmpReader.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "PictureMemory.h"
+
+namespace zarvik {
+
+namespace {
+
+constexpr int kFileHeaderBytes = 14;
+constexpr int kInfoHeaderBytes = 40;  // the part of every Windows info header that we read
+constexpr quint32 kUncompressed = 0;  // BI_RGB
+// Small enough to stay in the processor's cache between the read and the conversion.
+constexpr qint64 kChunkBytes = qint64{256} << 10;
+
+template <typename T>
+T Field(const std::array<uchar, kFileHeaderBytes + kInfoHeaderBytes>& header, int offset) {
+    return qFromLittleEndian<T>(header.data() + offset);
+}
+
+// The Windows info header sizes (BITMAPINFOHEADER, its two Adobe extensions, V4 and V5);
+// all begin with the same 40 bytes. The 12-byte OS/2 header is left to the general decoder.
+bool IsWindowsInfoHeader(quint32 size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool ReadFully(QIODevice& device, uchar* data, qint64 bytes) {
+    while (bytes > 0) {
+        const qint64 got = device.read(reinterpret_cast<char*>(data), bytes);
+        if (got <= 0) return false;
+        data += got;
+        bytes -= got;
+    }
+    return true;
+}
+
+// Hands out the file's bytes in pieces of any size up to its capacity, reading the device
+// a whole buffer at a time: one read call serves many rows, and a row of any width can be
+// taken in several pieces.
+class ChunkReader {
+  public:
+    ChunkReader(QIODevice& device, qint64 capacity)
+        : device_(device), buffer_(static_cast<std::size_t>(capacity)) {}
+
+    // The next `bytes` bytes, or nullptr if the device ends first.
+    const uchar* Take(qint64 bytes) {
+        Q_ASSERT(bytes <= Capacity());
+        if (end_ - begin_ < bytes) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_,
+                         static_cast<std::size_t>(end_ - begin_));
+            end_ -= begin_;
+            begin_ = 0;
+            while (end_ < bytes) {
+                const qint64 got =
+                    device_.read(reinterpret_cast<char*>(buffer_.data() + end_), Capacity() - end_);
+                if (got <= 0) return nullptr;
+                end_ += got;
+            }
+        }
+        const uchar* piece = buffer_.data() + begin_;
+        begin_ += bytes;
+        return piece;
+    }
+
+    qint64 Capacity() const { return static_cast<qint64>(buffer_.size()); }
+
+  private:
+    QIODevice& device_;
+    std::vector<uchar> buffer_;
+    qint64 begin_ = 0;  // buffer_[begin_, end_) holds bytes read but not yet taken
+    qint64 end_ = 0;
+};
+
+// Blue, green, red bytes to a word with red in the low byte and an opaque top byte.
+void ConvertPixels(const uchar* bgr, std::uint32_t* out, qint64 count) {
+    for (qint64 x = 0; x < count; ++x, bgr += 3) {
+        out[x] = std::uint32_t{bgr[2]} | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[0]} << 16 |
+                 0xFF000000u;
+    }
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> BmpReader::Read(QIODevice& device, const QString& fileName,
+                                              qint64 maxPixels) {
+    const qint64 start = device.pos();
+    std::array<uchar, kFileHeaderBytes + kInfoHeaderBytes> header{};
+    if (!ReadFully(device, header.data(), qint64{header.size()})) return std::nullopt;
+    if (header[0] != 'B' || header[1] != 'M') return std::nullopt;
+
+    const auto dataOffset = Field<quint32>(header, 10);
+    const auto infoSize = Field<quint32>(header, 14);
+    const auto width = Field<qint32>(header, 18);
+    const auto signedHeight = Field<qint32>(header, 22);
+    const auto planes = Field<quint16>(header, 26);
+    const auto bitsPerPixel = Field<quint16>(header, 28);
+    const auto compression = Field<quint32>(header, 30);
+    if (!IsWindowsInfoHeader(infoSize) || planes != 1 || bitsPerPixel != 24 ||
+        compression != kUncompressed || width <= 0 || signedHeight == 0 ||
+        dataOffset < kFileHeaderBytes + infoSize) {
+        return std::nullopt;
+    }
+
+    // A negative height means the rows are stored from the top down. 64 bits hold every
+    // product below, whatever the header claims.
+    const bool topDown = signedHeight < 0;
+    const qint64 height = topDown ? -qint64{signedHeight} : qint64{signedHeight};
+    const qint64 rowBytes = (qint64{width} * 3 + 3) / 4 * 4;
+    if (qint64{width} * height > maxPixels || height > std::numeric_limits<int>::max()) {
+        return DecodedPicture{{}, StoreResult::TooLarge(fileName, width, height, maxPixels)};
+    }
+    const qint64 needed = rowBytes * height;
+    const qint64 present = std::max<qint64>(0, device.size() - start - dataOffset);
+    if (present < needed) {
+        return DecodedPicture{{}, StoreResult::Truncated(fileName, needed, present)};
+    }
+
+    QImage picture = PictureMemory::Allocate(width, static_cast<int>(height));
+    if (picture.isNull()) return DecodedPicture{{}, StoreResult::NoMemory(fileName, width, height)};
+
+    // The size was checked above, so a read can only fail if the file changed or failed.
+    const auto readFailed = [&] {
+        return DecodedPicture{{}, StoreResult::ReadFailed(fileName, device.errorString())};
+    };
+    if (!device.seek(start + dataOffset)) return readFailed();
+    ChunkReader source(device, kChunkBytes);
+    const qint64 piecePixels = kChunkBytes / 3;
+    const qint64 padding = rowBytes - qint64{width} * 3;
+    for (qint64 fileRow = 0; fileRow < height; ++fileRow) {
+        const auto y = static_cast<int>(topDown ? fileRow : height - 1 - fileRow);
+        auto* out = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        for (qint64 x = 0; x < width; x += piecePixels) {
+            const qint64 count = std::min<qint64>(piecePixels, width - x);
+            const uchar* bgr = source.Take(count * 3);
+            if (bgr == nullptr) return readFailed();
+            ConvertPixels(bgr, out + x, count);
+        }
+        if (source.Take(padding) == nullptr) return readFailed();
+    }
+    return DecodedPicture{std::move(picture), {}};
+}
+
+}  // namespace zarvik

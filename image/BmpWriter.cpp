@@ -1,0 +1,114 @@
+#include "BmpWriter.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace zarvik {
+
+namespace {
+
+// 96 dots per inch, the resolution Windows assumes for a screen.
+constexpr qint32 kPixelsPerMetre = 3780;
+// Small enough to stay in the processor's cache between the conversion and the write.
+constexpr qint64 kChunkBytes = qint64{256} << 10;
+
+qint64 RowBytes(int width) { return (qint64{width} * 3 + 3) / 4 * 4; }
+
+template <typename T>
+void Put(std::array<uchar, BmpWriter::kHeaderBytes>& header, int offset, T value) {
+    qToLittleEndian(value, header.data() + offset);
+}
+
+std::array<uchar, BmpWriter::kHeaderBytes> Headers(int width, int height) {
+    std::array<uchar, BmpWriter::kHeaderBytes> header{};
+    // File header.
+    header[0] = 'B';
+    header[1] = 'M';
+    Put(header, 2, static_cast<quint32>(BmpWriter::FileSize(width, height)));
+    Put(header, 6, quint16{0});
+    Put(header, 8, quint16{0});
+    Put(header, 10, quint32{BmpWriter::kHeaderBytes});
+    // Information header (BITMAPINFOHEADER).
+    Put(header, 14, quint32{40});
+    Put(header, 18, qint32{width});
+    Put(header, 22, qint32{height});  // positive: rows stored from the bottom up
+    Put(header, 26, quint16{1});      // planes
+    Put(header, 28, quint16{24});     // bits per pixel
+    Put(header, 30, quint32{0});      // BI_RGB: no compression
+    Put(header, 34, static_cast<quint32>(RowBytes(width) * height));
+    Put(header, 38, kPixelsPerMetre);
+    Put(header, 42, kPixelsPerMetre);
+    Put(header, 46, quint32{0});  // colours in the table
+    Put(header, 50, quint32{0});  // important colours: all
+    return header;
+}
+
+// Words with red in the low byte to blue, green, red bytes.
+void ConvertRow(const std::uint32_t* words, uchar* bgr, int width) {
+    for (int x = 0; x < width; ++x, bgr += 3) {
+        const std::uint32_t word = words[x];
+        bgr[0] = static_cast<uchar>(word >> 16);
+        bgr[1] = static_cast<uchar>(word >> 8);
+        bgr[2] = static_cast<uchar>(word);
+    }
+}
+
+bool WriteFully(QIODevice& device, const uchar* data, qint64 bytes) {
+    return device.write(reinterpret_cast<const char*>(data), bytes) == bytes;
+}
+
+}  // namespace
+
+qint64 BmpWriter::FileSize(int width, int height) {
+    if (width < 0 || height < 0) return -1;
+    const qint64 size = kHeaderBytes + RowBytes(width) * height;
+    return size <= std::numeric_limits<quint32>::max() ? size : -1;
+}
+
+bool BmpWriter::Write(const QImage& picture, QIODevice& device) {
+    const QImage words = picture.convertToFormat(QImage::Format_RGBX8888);
+    const int width = words.width();
+    const int height = words.height();
+    if (words.isNull() || FileSize(width, height) < 0) return false;
+    const auto header = Headers(width, height);
+    if (!WriteFully(device, header.data(), header.size())) return false;
+
+    const qint64 rowBytes = RowBytes(width);
+    const qint64 rowsPerChunk = std::max<qint64>(1, kChunkBytes / rowBytes);
+    // Zero-filled once: the padding bytes at each row's end are never written over.
+    std::vector<uchar> chunk(
+        static_cast<std::size_t>(std::min<qint64>(rowsPerChunk, height) * rowBytes));
+    for (qint64 first = 0; first < height; first += rowsPerChunk) {
+        const qint64 rows = std::min(rowsPerChunk, height - first);
+        for (qint64 i = 0; i < rows; ++i) {
+            const auto y = static_cast<int>(height - 1 - (first + i));
+            ConvertRow(reinterpret_cast<const std::uint32_t*>(words.constScanLine(y)),
+                       chunk.data() + i * rowBytes, width);
+        }
+        if (!WriteFully(device, chunk.data(), rows * rowBytes)) return false;
+    }
+    return true;
+}
+
+StoreResult BmpWriter::Save(const QImage& picture, const QString& path) {
+    if (picture.isNull()) return StoreResult::NoPicture(path);
+    if (FileSize(picture.width(), picture.height()) < 0) {
+        return StoreResult::CannotWrite(path, QStringLiteral("too many pixels for a BMP file"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return StoreResult::CannotWrite(path, file.errorString());
+    if (!Write(picture, file)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return StoreResult::CannotWrite(path, reason);
+    }
+    if (!file.commit()) return StoreResult::CannotWrite(path, file.errorString());
+    return {};
+}
+
+}  // namespace zarvik

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+
+namespace zarvik {
+
+// Pixel memory for working pictures: QImage::Format_RGBX8888, whose 32-bit words hold a
+// ColourValue in their low 24 bits on a little-endian machine.
+//
+// Large pictures get memory that the kernel may back with transparent huge pages. Touching
+// freshly mapped memory for the first time costs far more per megabyte than copying into it
+// once it is mapped, and huge pages cut that first-touch cost roughly 25-fold; for a picture
+// of tens of megapixels that is most of the cost of a load.
+class PictureMemory {
+  public:
+    // A width x height picture with undefined pixels; null if the memory cannot be had.
+    static QImage Allocate(int width, int height);
+
+    // The same pixels (of an RGBX8888 picture) in memory of their own; null if the memory
+    // cannot be had.
+    static QImage Copy(const QImage& picture);
+};
+
+}  // namespace zarvik

@@ -1,0 +1,93 @@
+#include "StoreResult.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace zarvik {
+
+namespace {
+
+// The path as the user would type it, in quotes.
+QString Quoted(const QString& path) {
+    return QChar(u'"') + QDir::toNativeSeparators(path) + QChar(u'"');
+}
+
+// Digits grouped by thousands, the same on every machine.
+QString Number(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+}  // namespace
+
+StoreResult StoreResult::NotFound(const QString& path) {
+    return {Kind::NotFound,
+            QStringLiteral("Cannot load %1: there is no such file.").arg(Quoted(path))};
+}
+
+StoreResult StoreResult::IsFolder(const QString& path) {
+    return {Kind::Unreadable,
+            QStringLiteral("Cannot load %1: it is a folder, not a file.").arg(Quoted(path))};
+}
+
+StoreResult StoreResult::CannotOpen(const QString& path, const QString& reason) {
+    return {Kind::Unreadable, QStringLiteral("Cannot load %1: the file cannot be opened (%2).")
+                                  .arg(Quoted(path), reason)};
+}
+
+StoreResult StoreResult::ReadFailed(const QString& path, const QString& reason) {
+    return {
+        Kind::Unreadable,
+        QStringLiteral("Cannot load %1: reading the file failed (%2).").arg(Quoted(path), reason)};
+}
+
+StoreResult StoreResult::Empty(const QString& path) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: the file is empty.").arg(Quoted(path))};
+}
+
+StoreResult StoreResult::Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent) {
+    return {Kind::Truncated,
+            QStringLiteral("Cannot load %1: the file is cut short. Its pixels need %2 bytes, "
+                           "but only %3 are there.")
+                .arg(Quoted(path), Number(bytesNeeded), Number(bytesPresent))};
+}
+
+StoreResult StoreResult::NotAPicture(const QString& path) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: it is not a picture in a format that can be read.")
+                .arg(Quoted(path))};
+}
+
+StoreResult StoreResult::Damaged(const QString& path, const QString& reason) {
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: the picture in it is damaged or incomplete%2.")
+                .arg(Quoted(path), why)};
+}
+
+StoreResult StoreResult::TooLarge(const QString& path, qint64 width, qint64 height,
+                                  qint64 maxPixels) {
+    return {Kind::TooLarge,
+            QStringLiteral("Cannot load %1: the picture is %2 × %3 pixels, more than the %4 "
+                           "pixels that a picture may have.")
+                .arg(Quoted(path), Number(width), Number(height), Number(maxPixels))};
+}
+
+StoreResult StoreResult::NoMemory(const QString& path, qint64 width, qint64 height) {
+    return {Kind::TooLarge,
+            QStringLiteral("Cannot load %1: there is not enough memory for a picture of %2 × %3 "
+                           "pixels.")
+                .arg(Quoted(path), Number(width), Number(height))};
+}
+
+StoreResult StoreResult::NoPicture(const QString& path) {
+    return {Kind::NoPicture,
+            QStringLiteral("Cannot save %1: no picture has been loaded.").arg(Quoted(path))};
+}
+
+StoreResult StoreResult::CannotWrite(const QString& path, const QString& reason) {
+    return {Kind::NotWritable,
+            QStringLiteral("Cannot save %1: the file cannot be written (%2). Any file that was "
+                           "there is unchanged.")
+                .arg(Quoted(path), reason)};
+}
+
+}  // namespace zarvik

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRgb>
+#include <QtEndian>
+#include <optional>
+#include <vector>
+
+#include "ColourValue.h"
+
+namespace zarvik::test {
+
+// BMP files made by hand, so that a test can state every header field, hostile ones too.
+struct BmpBytes {
+    qint32 width = 1;
+    qint32 height = 1;  // negative: rows stored from the top down
+    quint16 bitsPerPixel = 24;
+    quint32 compression = 0;
+    quint32 infoSize = 40;
+    quint16 planes = 1;
+    std::vector<QRgb> palette;          // written as blue, green, red, 0
+    std::vector<quint32> bitMasks;      // red, green, blue masks for BI_BITFIELDS
+    std::optional<quint32> dataOffset;  // default: right after headers, masks and palette;
+                                        // the bytes up to it are the test's to add
+    QByteArray pixels;                  // the pixel data exactly as it follows
+
+    QByteArray bytes() const {
+        QByteArray info(static_cast<qsizetype>(infoSize), '\0');
+        auto* i = reinterpret_cast<uchar*>(info.data());
+        if (infoSize >= 40) {
+            qToLittleEndian(infoSize, i);
+            qToLittleEndian(width, i + 4);
+            qToLittleEndian(height, i + 8);
+            qToLittleEndian(planes, i + 12);
+            qToLittleEndian(bitsPerPixel, i + 14);
+            qToLittleEndian(compression, i + 16);
+            qToLittleEndian(static_cast<quint32>(palette.size()), i + 32);
+        }
+        QByteArray extras;
+        for (const quint32 mask : bitMasks) extras.append(Le(mask));
+        for (const QRgb c : palette) {
+            const char quad[] = {static_cast<char>(qBlue(c)), static_cast<char>(qGreen(c)),
+                                 static_cast<char>(qRed(c)), '\0'};
+            extras.append(quad, 4);
+        }
+        const auto offset =
+            dataOffset.value_or(static_cast<quint32>(14 + info.size() + extras.size()));
+        QByteArray file = "BM";
+        file.append(Le(static_cast<quint32>(offset + pixels.size())));
+        file.append(Le(quint32{0}));
+        file.append(Le(offset));
+        file.append(info);
+        file.append(extras);
+        file.append(pixels);
+        return file;
+    }
+
+    // 24-bit pixel data for rows given top row first, stored in the order the height asks.
+    static QByteArray Rows24(const std::vector<std::vector<ColourValue>>& topFirst, bool topDown) {
+        QByteArray data;
+        for (std::size_t r = 0; r < topFirst.size(); ++r) {
+            const auto& row = topFirst[topDown ? r : topFirst.size() - 1 - r];
+            for (const ColourValue v : row) {
+                const char bgr[] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                                    static_cast<char>(v)};
+                data.append(bgr, 3);
+            }
+            while (data.size() % 4 != 0) data.append('\0');
+        }
+        return data;
+    }
+
+    template <typename T>
+    static QByteArray Le(T value) {
+        QByteArray b(sizeof(T), '\0');
+        qToLittleEndian(value, b.data());
+        return b;
+    }
+};
+
+}  // namespace zarvik::test

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "ColourValue.h"
+
+// gtest shows sizes as their bytes otherwise.
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
+
+namespace zarvik::test {
+
+using Grid = std::vector<std::vector<ColourValue>>;  // rows, top row first
+
+inline ColourValue At(const QImage& picture, int x, int y) {
+    return static_cast<ColourValue>(
+        reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y))[x] & kColourMask);
+}
+
+// The ColourValues of an RGBX8888 picture.
+inline Grid Colours(const QImage& picture) {
+    Grid grid(static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            grid[static_cast<std::size_t>(y)].push_back(At(picture, x, y));
+        }
+    }
+    return grid;
+}
+
+// True when every word's top byte is the opaque 0xFF that RGBX8888 requires.
+inline bool TopBytesOpaque(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (row[x] >> 24 != 0xFF) return false;
+        }
+    }
+    return true;
+}
+
+inline QImage FromColours(const Grid& grid) {
+    const int height = static_cast<int>(grid.size());
+    const int width = height == 0 ? 0 : static_cast<int>(grid[0].size());
+    QImage picture(width, height, QImage::Format_RGBX8888);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            row[x] =
+                0xFF000000u | static_cast<std::uint32_t>(
+                                  grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+        }
+    }
+    return picture;
+}
+
+// Seeded random colours, with the extremes 0 and 2^24 - 1 always among them.
+inline Grid RandomColours(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<ColourValue> colour(0, 0xFFFFFF);
+    Grid grid(static_cast<std::size_t>(height));
+    for (auto& row : grid) {
+        for (int x = 0; x < width; ++x) row.push_back(colour(random));
+    }
+    grid.front().front() = 0;
+    grid.back().back() = 0xFFFFFF;
+    return grid;
+}
+
+inline QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace zarvik::test
