@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Makes docs/window.png: the window with a picture loaded, on a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build/shot -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVIK_BENCH=OFF >/dev/null
+cmake --build build/shot --target zarvik_window_shot --parallel "$(nproc)"
+mkdir -p docs
+picture=$(mktemp --suffix=.png)
+trap 'rm -f "$picture"' EXIT
+build/shot/tests/ui/zarvik_window_shot --make-sample "$picture"
+xvfb-run -a -s "-screen 0 640x640x24" build/shot/tests/ui/zarvik_window_shot "$picture" docs/window.png
+echo "wrote docs/window.png"

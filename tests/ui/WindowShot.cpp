@@ -1,0 +1,70 @@
+// Shows the window with a picture loaded through LOAD IMAGE and saves a screenshot of the
+// screen it is on, for the README. Usage: zarvik_window_shot PICTURE OUTPUT.png
+// `zarvik_window_shot --make-sample OUTPUT.png` writes a sample picture to load.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QThread>
+
+#include "RecordingFeedback.h"
+#include "ScriptedPaths.h"
+#include "frmMain.h"
+
+namespace {
+
+// A sunset over hills: something to look at, with smooth colours where hidden bits hide well.
+bool MakeSample(const QString& path) {
+    QImage image(228, 170, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 120);
+    sky.setColorAt(0, QColor(40, 60, 140));
+    sky.setColorAt(1, QColor(250, 150, 90));
+    painter.fillRect(image.rect(), sky);
+    QRadialGradient sun(150, 105, 30);
+    sun.setColorAt(0, QColor(255, 240, 180));
+    sun.setColorAt(1, QColor(255, 170, 80, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sun);
+    painter.drawEllipse(QPointF(150, 105), 30, 30);
+    painter.setBrush(QColor(40, 90, 60));
+    painter.drawEllipse(QRectF(-60, 110, 240, 120));
+    painter.setBrush(QColor(30, 70, 50));
+    painter.drawEllipse(QRectF(90, 120, 240, 120));
+    painter.end();
+    return image.save(path);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--make-sample"))
+        return MakeSample(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (argc != 3) {
+        qWarning("usage: zarvik_window_shot PICTURE OUTPUT.png");
+        return 2;
+    }
+    QStringList answers{QString::fromLocal8Bit(argv[1])};
+    QStringList events;
+    zarvik::frmMain window(std::make_unique<zarvik::test::RecordingFeedback>(&events),
+                           std::make_unique<zarvik::CommonDialog>(
+                               std::make_unique<zarvik::test::ScriptedPaths>(&answers)));
+    window.move(20, 20);
+    window.show();
+    window.cmdLoad_Click();
+    if (!events.contains(QStringLiteral("beep"))) {
+        qWarning("the picture did not load: %s", qPrintable(events.join(QLatin1Char(' '))));
+        return 1;
+    }
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(25);
+    }
+    const QRect area = window.frameGeometry().adjusted(-20, -20, 20, 20);
+    const QPixmap shot =
+        window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    return shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PasswordBox.h"
+#include "PictureStore.h"
+#include "PictureView.h"
+#include "ProgressShape.h"
+#include "RecordingFeedback.h"
+#include "ScriptedPaths.h"
+#include "frmMain.h"
+
+namespace zarvik {
+namespace {
+
+class WindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<frmMain>(
+            std::make_unique<test::RecordingFeedback>(&events),
+            std::make_unique<CommonDialog>(
+                std::make_unique<test::ScriptedPaths>(&answers, &requests)));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A picture file of the given size with varied pixels.
+    QString MakePicture(int width, int height, const QString& name = QStringLiteral("in.bmp")) {
+        QImage image(width, height, QImage::Format_RGB888);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+
+    void Load(const QString& path) {
+        answers.append(path);
+        window->cmdLoad_Click();
+    }
+
+    void TypePassword(const QString& keys) {
+        window->txtPassword->setFocus();
+        QTest::keyClicks(window->txtPassword, keys);
+    }
+
+    QTemporaryDir folder;
+    QStringList answers;
+    QList<DialogRequest> requests;
+    QStringList events;
+    std::unique_ptr<frmMain> window;
+};
+
+struct Place {
+    const char* name;
+    QRect pixels;
+};
+
+// At 15 twips a pixel, each control where the layout puts it, relative to its container.
+TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
+    ASSERT_DOUBLE_EQ(Twips::ForScreen(window->screen()).perPixelX(), 15.0);
+    const std::vector<std::pair<QWidget*, QRect>> places = {
+        {window->pctPicture, QRect(0, 0, 241, 185)},
+        {window->Picture1, QRect(0, 192, 241, 313)},
+        {window->txtText, QRect(32, 192, 209, 89)},
+        {window->txtPassword, QRect(56, 96, 185, 19)},
+        {window->lblInterfere, QRect(0, 120, 105, 17)},
+        {window->hscInterfere, QRect(104, 120, 137, 17)},
+        {window->lblMaxChars, QRect(0, 144, 241, 17)},
+        {window->chkShowAll, QRect(8, 160, 225, 17)},
+        {window->Picture2, QRect(0, 176, 241, 17)},
+        {window->cmdLoad, QRect(4, 200, 113, 33)},
+        {window->cmdApply, QRect(124, 200, 113, 33)},
+        {window->cmdSave, QRect(4, 240, 113, 33)},
+        {window->cmdRead, QRect(124, 240, 113, 33)},
+        {window->cmdReset, QRect(4, 280, 113, 33)},
+        {window->cmdExit, QRect(124, 280, 113, 33)},
+    };
+    for (const auto& [control, rect] : places)
+        EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
+    EXPECT_EQ(window->Label1->pos(), QPoint(0, 3));
+    EXPECT_EQ(window->Label2->pos(), QPoint(0, 98));
+    EXPECT_EQ(window->size(), QSize(241, 508));
+    EXPECT_EQ(window->txtPassword->parentWidget(), window->Picture1);
+    EXPECT_EQ(window->shpProgress->parentWidget(), window->Picture2);
+    EXPECT_EQ(window->txtText->parentWidget(), window.get());
+    EXPECT_FALSE(window->pctBackup->isVisible());
+}
+
+TEST_F(WindowTest, StartsWithOnlyLoadExitAndTheCheckBoxUsable) {
+    for (QWidget* off :
+         {static_cast<QWidget*>(window->txtPassword), static_cast<QWidget*>(window->hscInterfere),
+          static_cast<QWidget*>(window->cmdApply), static_cast<QWidget*>(window->cmdSave),
+          static_cast<QWidget*>(window->cmdRead), static_cast<QWidget*>(window->cmdReset)})
+        EXPECT_FALSE(off->isEnabled()) << off->accessibleName().toStdString();
+    EXPECT_TRUE(window->cmdLoad->isEnabled());
+    EXPECT_TRUE(window->cmdExit->isEnabled());
+    EXPECT_TRUE(window->chkShowAll->isEnabled());
+    EXPECT_EQ(window->windowTitle(), "Zarvik");
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 1");
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+    EXPECT_EQ(window->hscInterfere->minimum(), 1);
+    EXPECT_EQ(window->hscInterfere->maximum(), 24);
+    EXPECT_EQ(window->shpProgress->width(), 1);
+}
+
+TEST_F(WindowTest, TabVisitsTheFocusOrderSkippingWhatCannotTakeIt) {
+    const auto visit = [&](int count) {
+        QStringList names;
+        window->pctPicture->setFocus();
+        for (int i = 0; i < count; ++i) {
+            if (QApplication::focusWidget() == nullptr) break;
+            names.append(QApplication::focusWidget()->accessibleName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return names;
+    };
+    EXPECT_EQ(visit(7), (QStringList{"Picture", "Controls", "Exit", "Load image",
+                                     "Show all characters", "Progress", "Picture"}));
+    Load(MakePicture(20, 10));
+    EXPECT_EQ(visit(13),
+              (QStringList{"Picture", "Controls", "Read message", "Apply message", "Exit",
+                           "Save image", "Load image", "Password", "Show all characters",
+                           "Interference level", "Progress", "Reset image", "Message text"}));
+}
+
+TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
+    Load(MakePicture(30, 20));
+    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_TRUE(window->cmdApply->isEnabled());
+    EXPECT_TRUE(window->txtPassword->isEnabled());
+    EXPECT_TRUE(window->hscInterfere->isEnabled());
+    EXPECT_EQ(window->store().W(), 30);
+    EXPECT_EQ(requests.last().title, "LOAD IMAGE");
+
+    window->txtText->setPlainText("kept");
+    events.clear();
+    Load(QString());  // cancel
+    EXPECT_EQ(events, (QStringList{"busy", "idle"}));
+    EXPECT_EQ(window->txtText->toPlainText(), "kept");
+    EXPECT_EQ(window->store().W(), 30);
+}
+
+TEST_F(WindowTest, FailedLoadShowsWhyAndChangesNothing) {
+    Load(MakePicture(30, 20));
+    const QString broken = folder.filePath("broken.bmp");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BM not really a picture");
+    file.close();
+    window->txtText->setPlainText("kept");
+    events.clear();
+    Load(broken);
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events[1].startsWith("box:")) << events[1].toStdString();
+    EXPECT_TRUE(events[1].contains("broken.bmp"));
+    EXPECT_EQ(window->store().W(), 30);
+    EXPECT_EQ(window->txtText->toPlainText(), "kept");
+}
+
+TEST_F(WindowTest, ApplyThenReadFindsTheTextAtItsLevel) {
+    Load(MakePicture(40, 30));
+    window->hscInterfere->setValue(5);
+    window->txtText->setPlainText("Hello, Zarvik! §-free text: café");
+    TypePassword("abc1");
+    EXPECT_EQ(window->txtPassword->text(), "ABC1");
+    events.clear();
+    window->cmdApply_Click();
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "beep"}));
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->txtPassword->text(), "");
+    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 33");
+
+    window->hscInterfere->setValue(1);
+    TypePassword("ABC1");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(window->txtText->toPlainText(), "Hello, Zarvik! ");  // the marker ends it
+    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(window->hscInterfere->value(), 5);
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 5");
+}
+
+TEST_F(WindowTest, CutTextKeepsWhatFitAndSaysSo) {
+    Load(MakePicture(10, 10));
+    window->txtText->setPlainText("HELLO WORLD");
+    TypePassword("A");
+    events.clear();
+    window->cmdApply_Click();
+    EXPECT_EQ(events,
+              (QStringList{"busy", "idle",
+                           "box:Unable to apply all text.  The textbox shows the actual amount."}));
+    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
+    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 5");
+}
+
+TEST_F(WindowTest, ReadWithAWrongOrNoPassword) {
+    Load(MakePicture(40, 30));
+    window->txtText->setPlainText("secret");
+    TypePassword("A");
+    window->cmdApply_Click();
+
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(events, QStringList{"beep"});  // the apply emptied the password
+
+    TypePassword("B");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(events, (QStringList{"busy", "box:No message found!", "idle"}));
+    EXPECT_EQ(window->hscInterfere->value(), 24);
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+}
+
+TEST_F(WindowTest, PasswordTakesCapitalsAndDigitsUpToTheLimit) {
+    Load(MakePicture(10, 10));
+    TypePassword("a- b9xyzQW");
+    EXPECT_EQ(window->txtPassword->text(), "AB9XYZ");  // W - 4 = 6 characters
+    QTest::keyClick(window->txtPassword, Qt::Key_Backspace);
+    EXPECT_EQ(window->txtPassword->text(), "AB9XY");
+    // A paste follows the same rules.
+    window->txtPassword->clear();
+    window->txtPassword->insert("x-1 yz?q7");
+    emit window->txtPassword->textEdited(window->txtPassword->text());
+    EXPECT_EQ(window->txtPassword->text(), "X1YZQ7");
+}
+
+TEST_F(WindowTest, LevelChangeUpdatesBothLabels) {
+    Load(MakePicture(100, 100));
+    window->hscInterfere->setValue(24);
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 24");
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+    TypePassword("A");
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: 29991");
+    window->hscInterfere->setValue(1);
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: 1241");
+}
+
+TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
+    const QString in = MakePicture(40, 30);
+    Load(in);
+    const QImage loaded = window->pctPicture->picture().copy();
+    window->txtText->setPlainText("gone after reset");
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_NE(window->pctPicture->picture(), loaded);
+    window->cmdReset_Click();
+    const QString out = folder.filePath("out.bmp");
+    answers.append(out);
+    events.clear();
+    window->cmdSave_Click();
+    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(requests.last().title, "SAVE IMAGE");
+
+    Load(out);
+    TypePassword("A");
+    window->cmdRead_Click();
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->pctPicture->picture(), loaded);
+}
+
+// While a read lets events run, a click on another command does nothing.
+TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
+    Load(MakePicture(40, 30));
+    TypePassword("B");
+    int loadsDuringRead = 0;
+    QObject::connect(window->hscInterfere, &QScrollBar::valueChanged, window.get(), [&](int level) {
+        if (level == 2) {
+            answers.append(QString());
+            const qsizetype before = requests.size();
+            window->cmdLoad->click();
+            window->cmdReset->click();
+            loadsDuringRead += static_cast<int>(requests.size() - before);
+        }
+    });
+    window->cmdRead_Click();
+    EXPECT_EQ(loadsDuringRead, 0);
+    EXPECT_EQ(window->hscInterfere->value(), 24);
+}
+
+}  // namespace
+}  // namespace zarvik

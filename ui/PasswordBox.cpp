@@ -1,0 +1,65 @@
+#include "PasswordBox.h"
+
+#include <QKeyEvent>
+
+namespace zarvik {
+
+PasswordBox::PasswordBox(QWidget* parent) : QLineEdit(parent) {
+    setEchoMode(QLineEdit::Password);
+    // Typed keys are filtered before they arrive; this catches what comes another way.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        Sanitize();
+        emit estimateWanted();
+    });
+}
+
+int PasswordBox::FilterKey(int code, int lengthNow, int limit) {
+    constexpr int kBackspace = 8;
+    // Backspace is never refused: refusing it at the limit would trap the user with a
+    // password that cannot be shortened.
+    if (code == kBackspace) return code;
+    if (code >= 'a' && code <= 'z') code -= 32;
+    const bool allowed = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+    if (!allowed) return 0;
+    if (lengthNow > limit - 1) return 0;
+    return code;
+}
+
+void PasswordBox::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    // Shortcuts and keys that produce no character (Delete, arrows) are not filtered;
+    // what a shortcut pastes is filtered afterwards like any other edit.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (typed.size() != 1 || shortcut || event->key() == Qt::Key_Backspace ||
+        event->key() == Qt::Key_Delete) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int code = FilterKey(typed.at(0).unicode(), static_cast<int>(text().size()), limit_);
+    if (code == 0) {
+        event->accept();
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(QChar(code)),
+                       event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QLineEdit::keyPressEvent(&replaced);
+}
+
+void PasswordBox::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    emit estimateWanted();
+}
+
+void PasswordBox::Sanitize() {
+    QString clean;
+    for (const QChar ch : text()) {
+        const int code = FilterKey(ch.unicode(), static_cast<int>(clean.size()), limit_);
+        if (code != 0 && ch != QChar(8)) clean.append(QChar(code));
+    }
+    if (clean == text()) return;
+    const int cursor = static_cast<int>(qMin(cursorPosition(), clean.size()));
+    setText(clean);
+    setCursorPosition(cursor);
+}
+
+}  // namespace zarvik

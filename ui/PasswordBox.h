@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+namespace zarvik {
+
+// The password box: capital letters and digits only, typed lower-case letters raised,
+// every character masked. The length limit follows the picture: a character is refused
+// while the box already holds more than `limit() - 1` characters. Pasted or dropped text
+// passes the same rules, so nothing but A-Z and 0-9 ever reaches the walk.
+class PasswordBox : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    explicit PasswordBox(QWidget* parent = nullptr);
+
+    // The most characters the box admits; negative or zero admits none.
+    void setLimit(int limit) { limit_ = limit; }
+    int limit() const { return limit_; }
+
+    // The rule for one typed character code: the code to type instead, or 0 to refuse it.
+    static int FilterKey(int code, int lengthNow, int limit);
+
+  signals:
+    // After every key release, and after any other edit by the user (a paste or drop).
+    void estimateWanted();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+  private:
+    void Sanitize();
+
+    int limit_ = 0;
+};
+
+}  // namespace zarvik

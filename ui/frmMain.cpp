@@ -1,0 +1,351 @@
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "CapacityEstimate.h"
+#include "CommonDialog.h"
+#include "Cp1252.h"
+#include "Embedder.h"
+#include "PasswordBox.h"
+#include "PictureStore.h"
+#include "PictureView.h"
+#include "ProgressShape.h"
+#include "QtFeedback.h"
+#include "StepSequence.h"
+
+namespace zarvik {
+namespace {
+
+// Thrown out of the event pump when the window closes during a read, so the read ends
+// at once instead of trying the remaining levels.
+struct ReadAborted {};
+
+constexpr int kProgressRestTwips = 12;
+
+std::string Codes(const QString& text) { return cp1252::Encode(text.toStdU32String()); }
+
+QString FromCodes(const std::string& codes) {
+    return QString::fromStdU32String(cp1252::Decode(codes));
+}
+
+QString Words(const std::string& text) { return QString::fromStdString(text); }
+
+// A read only looks: it sees the working picture's pixels where they are, without giving
+// the picture memory of its own (which a write would need).
+Raster ReadOnlyView(const QImage& picture) {
+    if (picture.isNull()) return {};
+    const auto* words = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+    return {const_cast<std::uint32_t*>(words), picture.width(), picture.height(),
+            picture.bytesPerLine() / 4};
+}
+
+template <class Control>
+Control* Make(QWidget* parent, const QString& accessibleName) {
+    auto* control = new Control(parent);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+}  // namespace
+
+frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialog> dialogs)
+    : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
+    if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
+    setWindowTitle(QStringLiteral("Zarvik"));
+    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
+    FitFont();
+    BuildControls();
+    store_ = std::make_unique<PictureStore>(*pctPicture, *pctBackup);
+
+    // The window's load: the one dialog service it keeps for its whole life.
+    cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
+
+    connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
+    connect(cmdReset, &QPushButton::clicked, this, &frmMain::cmdReset_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
+    connect(cmdRead, &QPushButton::clicked, this, &frmMain::cmdRead_Click);
+    connect(hscInterfere, &QScrollBar::valueChanged, this, &frmMain::hscInterfere_Change);
+    connect(txtPassword, &PasswordBox::estimateWanted, this, &frmMain::txtPassword_KeyUp);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::FitFont() {
+    // The layout's places were measured for a small 8-point system font. Keep the system's
+    // font, but make it small enough that the longest captions fit where they must.
+    const std::pair<QString, int> tightest[] = {
+        {QStringLiteral("Interference Level: 24"), 1572},
+        {QStringLiteral("Show all characters (even if no message)"), 3372 - 300},
+        {QStringLiteral("Approx. Max Chars: Password needed"), 3612},
+    };
+    QFont fitted = font();
+    for (;;) {
+        const QFontMetrics metrics(fitted);
+        const bool fits =
+            std::all_of(std::begin(tightest), std::end(tightest), [&](const auto& caption) {
+                return metrics.horizontalAdvance(caption.first) <= twips_.ToPixelsX(caption.second);
+            });
+        if (fits || fitted.pointSizeF() <= 6.0) break;
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    }
+    setFont(fitted);
+}
+
+void frmMain::Place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(twips_.ToPixels(left, top, width, height));
+}
+
+void frmMain::BuildControls() {
+    // Direct children, back to front: the image view lies behind everything, so a tall
+    // picture continues behind the panel and the message text.
+    pctPicture = Make<PictureView>(this, tr("Picture"));
+    Place(pctPicture, 0, 0, 3612, 2772);
+    Picture1 = Make<QFrame>(this, tr("Controls"));
+    Place(Picture1, 0, 2880, 3612, 4692);
+    pctBackup = Make<PictureView>(this, tr("Backup picture"));
+    Place(pctBackup, 0, 0, 3612, 2772);
+    pctBackup->hide();
+    txtText = Make<QPlainTextEdit>(this, tr("Message text"));
+    Place(txtText, 480, 2880, 3132, 1332);
+    txtText->setTabChangesFocus(true);
+
+    // Inside the panel, back to front: the labels behind all the rest.
+    Label1 = Make<QLabel>(Picture1, tr("Text label"));
+    Label1->setText(QStringLiteral("Text:"));
+    Label1->move(twips_.ToPixelsX(0), twips_.ToPixelsY(40));
+    Label1->adjustSize();
+    Label2 = Make<QLabel>(Picture1, tr("Password label"));
+    Label2->setText(QStringLiteral("Password:"));
+    Label2->move(twips_.ToPixelsX(0), twips_.ToPixelsY(1476));
+    Label2->adjustSize();
+    lblInterfere = Make<QLabel>(Picture1, tr("Interference level label"));
+    lblInterfere->setText(QStringLiteral("Interference Level: 1"));
+    Place(lblInterfere, 0, 1800, 1572, 252);
+    lblMaxChars = Make<QLabel>(Picture1, tr("Capacity"));
+    lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
+    Place(lblMaxChars, 0, 2160, 3612, 252);
+
+    cmdRead = Make<QPushButton>(Picture1, tr("Read message"));
+    cmdRead->setText(QStringLiteral("READ MESSAGE"));
+    Place(cmdRead, 1860, 3600, 1692, 492);
+    cmdApply = Make<QPushButton>(Picture1, tr("Apply message"));
+    cmdApply->setText(QStringLiteral("APPLY MESSAGE"));
+    Place(cmdApply, 1860, 3000, 1692, 492);
+    cmdExit = Make<QPushButton>(Picture1, tr("Exit"));
+    cmdExit->setText(QStringLiteral("EXIT"));
+    Place(cmdExit, 1860, 4200, 1692, 492);
+    cmdSave = Make<QPushButton>(Picture1, tr("Save image"));
+    cmdSave->setText(QStringLiteral("SAVE IMAGE"));
+    Place(cmdSave, 60, 3600, 1692, 492);
+    cmdLoad = Make<QPushButton>(Picture1, tr("Load image"));
+    cmdLoad->setText(QStringLiteral("LOAD IMAGE"));
+    Place(cmdLoad, 60, 3000, 1692, 492);
+    txtPassword = Make<PasswordBox>(Picture1, tr("Password"));
+    Place(txtPassword, 840, 1440, 2772, 288);
+    chkShowAll = Make<QCheckBox>(Picture1, tr("Show all characters"));
+    chkShowAll->setText(QStringLiteral("Show all characters (even if no message)"));
+    Place(chkShowAll, 120, 2400, 3372, 252);
+    hscInterfere = Make<QScrollBar>(Picture1, tr("Interference level"));
+    hscInterfere->setOrientation(Qt::Horizontal);
+    hscInterfere->setRange(1, 24);
+    hscInterfere->setSingleStep(1);
+    hscInterfere->setPageStep(1);
+    // A drag reports its value once, when the thumb is released.
+    hscInterfere->setTracking(false);
+    Place(hscInterfere, 1560, 1800, 2052, 252);
+    Picture2 = Make<QFrame>(Picture1, tr("Progress"));
+    Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Place(Picture2, 0, 2640, 3612, 252);
+    shpProgress = new ProgressShape(Picture2);
+    shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
+                             twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
+    cmdReset = Make<QPushButton>(Picture1, tr("Reset image"));
+    cmdReset->setText(QStringLiteral("RESET IMAGE"));
+    Place(cmdReset, 60, 4200, 1692, 492);
+
+    for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
+                         static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
+                         static_cast<QWidget*>(hscInterfere)})
+        box->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* control : {static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword),
+                             static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(cmdApply),
+                             static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdRead),
+                             static_cast<QWidget*>(cmdReset)})
+        control->setEnabled(false);
+
+    // Not the visual order: the buttons come from the bottom right upwards.
+    const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
+                                        cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,
+                                        Picture2,   cmdReset, pctBackup,   txtText};
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
+    pctPicture->setFocus();
+}
+
+QString frmMain::StartFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+    return QDir::homePath();
+}
+
+void frmMain::SetProgressTwips(int twips) {
+    shpProgress->resize(twips_.ToPixelsX(twips), shpProgress->height());
+}
+
+void frmMain::cmdLoad_Click() {
+    if (HeldOff()) return;
+    feedback_->SetBusy(true);
+    const FilterArray names{
+        1, {QStringLiteral("24-bit Bitmap Images (*.bmp)"), QStringLiteral("All Files (*.*)")}};
+    const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
+    cComDlg_->setOSPFileMustExist(true);
+    cComDlg_->setOSPPathMustExist(true);
+    cComDlg_->ShowOpen(this, QString(), StartFolder(), names, types, 1, QStringLiteral(".bmp"),
+                       QStringLiteral("LOAD IMAGE"), false);
+    const QString path = cComDlg_->OSRPathFile();
+    if (!path.isEmpty() && path != QLatin1String("Error")) {
+        const StoreResult loaded = store_->LoadPictureFile(path);
+        if (!loaded.ok()) {
+            feedback_->MessageBox(loaded.message());
+        } else {
+            for (QWidget* control :
+                 {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdReset),
+                  static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdRead),
+                  static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword)})
+                control->setEnabled(true);
+            txtText->clear();
+            txtPassword->clear();
+            // A key is refused while the password holds more than W - 5 characters.
+            txtPassword->setLimit(store_->W() - 4);
+            hscInterfere->setEnabled(true);
+            lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
+            SetProgressTwips(kProgressRestTwips);
+            feedback_->Beep();
+        }
+    }
+    feedback_->SetBusy(false);
+}
+
+void frmMain::cmdSave_Click() {
+    if (HeldOff()) return;
+    feedback_->SetBusy(true);
+    // One filter: the second pair stays empty and ends the list.
+    const FilterArray names{1, {QStringLiteral("24-bit Bitmap Images (*.bmp)"), QString()}};
+    const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
+    cComDlg_->setOSPPathMustExist(true);
+    cComDlg_->setOSPPromptIfExists(true);
+    cComDlg_->ShowSave(this, QString(), StartFolder(), names, types, 1, QStringLiteral(".bmp"),
+                       QStringLiteral("SAVE IMAGE"));
+    const QString path = cComDlg_->OSRPathFile();
+    if (!path.isEmpty() && path != QLatin1String("Error")) {
+        const StoreResult saved = store_->SavePictureFile(path);
+        if (saved.ok())
+            feedback_->Beep();
+        else
+            feedback_->MessageBox(saved.message());
+    }
+    feedback_->SetBusy(false);
+}
+
+void frmMain::cmdReset_Click() {
+    if (HeldOff()) return;
+    store_->RestoreBackup();
+}
+
+void frmMain::cmdExit_Click() { close(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Nothing is asked and nothing is kept; a read in progress stops at its next pump.
+    closing_ = true;
+    event->accept();
+}
+
+void frmMain::cmdApply_Click() {
+    if (HeldOff()) return;
+    const QString text = txtText->toPlainText();
+    const QString password = txtPassword->text();
+    if (text.isEmpty() || password.isEmpty()) return;
+    feedback_->SetBusy(true);
+    const std::u32string characters = text.toStdU32String();
+    const ApplyReport report =
+        Embed(store_->raster(), cp1252::Encode(characters), StepSequence(Codes(password)),
+              hscInterfere->value(), state_, this);
+    pctPicture->update();
+    feedback_->SetBusy(false);
+    txtPassword->clear();
+
+    if (!report.messageBox.empty()) feedback_->MessageBox(Words(report.messageBox));
+    if (report.end == ApplyEnd::TextCut && report.textKept > 0)
+        txtText->setPlainText(QString::fromStdU32String(
+            characters.substr(0, static_cast<std::size_t>(report.textKept))));
+    else
+        txtText->clear();
+    lblMaxChars->setText(Words(report.label));
+    if (report.beep()) feedback_->Beep();
+}
+
+void frmMain::cmdRead_Click() {
+    if (HeldOff()) return;
+    const QString password = txtPassword->text();
+    if (password.isEmpty()) {
+        feedback_->Beep();
+        return;
+    }
+    feedback_->SetBusy(true);
+    const StepSequence steps(Codes(password));
+    ReadReport report;
+    reading_ = true;
+    try {
+        report = Extract(ReadOnlyView(pctPicture->picture()), steps, state_, *this, this);
+    } catch (const ReadAborted&) {
+        reading_ = false;
+        return;
+    }
+    reading_ = false;
+    txtText->setPlainText(FromCodes(state_.msg));
+    if (!report.messageBox.empty())
+        feedback_->MessageBox(Words(report.messageBox));
+    else
+        feedback_->Beep();
+    feedback_->SetBusy(false);
+}
+
+void frmMain::hscInterfere_Change() {
+    lblInterfere->setText(QStringLiteral("Interference Level: %1").arg(hscInterfere->value()));
+    txtPassword_KeyUp();
+}
+
+void frmMain::txtPassword_KeyUp() {
+    lblMaxChars->setText(Words(EstimateLabel(Codes(txtPassword->text()), hscInterfere->value(),
+                                             store_->W(), store_->H())));
+}
+
+void frmMain::SetLevel(int level) { hscInterfere->setValue(level); }
+
+int frmMain::Level() const { return hscInterfere->value(); }
+
+void frmMain::PumpEvents() {
+    QCoreApplication::processEvents();
+    if (closing_) throw ReadAborted{};
+}
+
+bool frmMain::ShowAll() const { return chkShowAll->isChecked(); }
+
+int frmMain::ProgressWidth() const { return Picture2->contentsRect().width(); }
+
+void frmMain::SetProgress(double fraction) { shpProgress->setFraction(fraction); }
+
+}  // namespace zarvik

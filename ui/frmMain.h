@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "CommonDialog.h"
+#include "EngineState.h"
+#include "Extractor.h"
+#include "Feedback.h"
+#include "Progress.h"
+#include "Twips.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace zarvik {
+
+class PasswordBox;
+class PictureStore;
+class PictureView;
+class ProgressShape;
+
+// The program's one window. Its controls keep the names users' guides and the file
+// format's history know them by; each handler reads controls, calls the engine or the
+// picture store, and reports through the feedback seam.
+class frmMain : public QWidget, private ReadHost, private ProgressSink {
+    Q_OBJECT
+
+  public:
+    // `feedback` and `dialogs` default to the real ones; tests pass recorders.
+    explicit frmMain(std::unique_ptr<Feedback> feedback = nullptr,
+                     std::unique_ptr<CommonDialog> dialogs = nullptr);
+    ~frmMain() override;
+
+    // The folder the dialogs open in: the user's pictures, or home when there is none.
+    static QString StartFolder();
+
+    // The controls, as the window places them.
+    PictureView* pctPicture;
+    PictureView* pctBackup;
+    QFrame* Picture1;
+    QPlainTextEdit* txtText;
+    QLabel* Label1;
+    QLabel* Label2;
+    PasswordBox* txtPassword;
+    QLabel* lblInterfere;
+    QScrollBar* hscInterfere;
+    QLabel* lblMaxChars;
+    QCheckBox* chkShowAll;
+    QFrame* Picture2;
+    ProgressShape* shpProgress;
+    QPushButton* cmdLoad;
+    QPushButton* cmdApply;
+    QPushButton* cmdSave;
+    QPushButton* cmdRead;
+    QPushButton* cmdReset;
+    QPushButton* cmdExit;
+
+    PictureStore& store() { return *store_; }
+    CommonDialog& cComDlg() { return *cComDlg_; }
+    const EngineState& engine() const { return state_; }
+
+  public slots:
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdReset_Click();
+    void cmdExit_Click();
+    void cmdApply_Click();
+    void cmdRead_Click();
+    void hscInterfere_Change();
+    void txtPassword_KeyUp();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FitFont();
+    void BuildControls();
+    void Place(QWidget* control, int left, int top, int width, int height);
+    void SetProgressTwips(int twips);
+    // True while a read lets events run: other commands wait until it ends.
+    bool HeldOff() const { return reading_; }
+
+    // ReadHost
+    void SetLevel(int level) override;
+    int Level() const override;
+    void PumpEvents() override;
+    bool ShowAll() const override;
+    // ProgressSink
+    int ProgressWidth() const override;
+    void SetProgress(double fraction) override;
+
+    Twips twips_;
+    std::unique_ptr<Feedback> feedback_;
+    std::unique_ptr<CommonDialog> cComDlg_;
+    std::unique_ptr<PictureStore> store_;
+    EngineState state_;
+    bool reading_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace zarvik
