@@ -69,6 +69,9 @@ void BM_Embed(benchmark::State& state) {
     const std::string text = FillingText(level);
     const StepSequence steps("A");
     EngineState engine;
+    // Once before timing, so `msg` has its memory: the first touch of fresh memory costs
+    // far more than the work itself and is paid once per program, not per apply.
+    Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level, engine);
     for (auto _ : state) {
         const ApplyReport report =
             Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level, engine);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <tuple>
 
 namespace zarvik {
 namespace {
@@ -24,22 +23,39 @@ constexpr auto kSpread1 = MakeSpreadTable<1>();
 constexpr auto kSpread2 = MakeSpreadTable<2>();
 constexpr auto kSpread4 = MakeSpreadTable<4>();
 
-template <class Table>
-void Spread(const Table& table, const unsigned char* bytes, std::int64_t count,
-            std::uint32_t* out) {
-    constexpr std::size_t kPerByte = std::tuple_size_v<typename Table::value_type>;
-    for (std::int64_t b = 0; b < count; ++b)
-        std::memcpy(out + b * static_cast<std::int64_t>(kPerByte), table[bytes[b]].data(),
-                    sizeof(table[0]));
+template <int Level>
+constexpr const auto& SpreadTable() {
+    if constexpr (Level == 1)
+        return kSpread1;
+    else if constexpr (Level == 2)
+        return kSpread2;
+    else
+        return kSpread4;
 }
 
-// Joins 8 / Level chunks into each byte.
-template <int Level>
-void Gather(const std::uint32_t* chunks, std::int64_t bytes, unsigned char* out) {
+template <int Level, int FixedStep>
+void Spread(const unsigned char* bytes, std::int64_t count, std::uint32_t* words,
+            std::ptrdiff_t runtimeStep, std::uint32_t keep) {
+    const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
     constexpr int kPerByte = 8 / Level;
+    const auto& table = SpreadTable<Level>();
+    for (std::int64_t b = 0; b < count; ++b) {
+        const auto& chunks = table[bytes[b]];
+        std::uint32_t* w = words + b * kPerByte * step;
+        for (int k = 0; k < kPerByte; ++k) w[k * step] = (w[k * step] & keep) | chunks[k];
+    }
+}
+
+template <int Level, int FixedStep>
+void Gather(const std::uint32_t* words, std::ptrdiff_t runtimeStep, std::int64_t bytes,
+            unsigned char* out) {
+    const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
+    constexpr int kPerByte = 8 / Level;
+    constexpr std::uint32_t kLow = (1u << Level) - 1;
     for (std::int64_t b = 0; b < bytes; ++b) {
+        const std::uint32_t* w = words + b * kPerByte * step;
         std::uint32_t value = 0;
-        for (int k = 0; k < kPerByte; ++k) value = (value << Level) | chunks[b * kPerByte + k];
+        for (int k = 0; k < kPerByte; ++k) value = (value << Level) | (w[k * step] & kLow);
         out[b] = static_cast<unsigned char>(value);
     }
 }
@@ -59,10 +75,21 @@ std::uint32_t ChunkCutter::TakeAny() {
     return static_cast<std::uint32_t>((window >> (40 - skip - level_)) & ((1u << level_) - 1));
 }
 
-void ChunkCutter::Cut(std::uint32_t* out, std::int64_t count) {
+void ChunkCutter::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
+    // A constant step lets the compiler turn the contiguous case into vector code.
+    if (step == 1)
+        PutRun<1>(words, step, count);
+    else
+        PutRun<0>(words, step, count);
+}
+
+template <int FixedStep>
+void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::int64_t count) {
+    const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
     const auto size = static_cast<std::int64_t>(bytes_.size());
-    // A local position lets the loops keep it in a register: `out` could alias a member.
+    const std::uint32_t keep = ~((1u << level_) - 1);
+    // A local position stays in a register: `words` could alias a member.
     std::int64_t position = position_;
     if (8 % level_ == 0 && (position & 7) == 0) {
         const int perByte = 8 / level_;
@@ -71,85 +98,94 @@ void ChunkCutter::Cut(std::uint32_t* out, std::int64_t count) {
             std::min<std::int64_t>(count / perByte, std::max<std::int64_t>(size - start, 0));
         switch (level_) {
             case 1:
-                Spread(kSpread1, data + start, whole, out);
+                Spread<1, FixedStep>(data + start, whole, words, step, keep);
                 break;
             case 2:
-                Spread(kSpread2, data + start, whole, out);
+                Spread<2, FixedStep>(data + start, whole, words, step, keep);
                 break;
             case 4:
-                Spread(kSpread4, data + start, whole, out);
+                Spread<4, FixedStep>(data + start, whole, words, step, keep);
                 break;
             default:
-                for (std::int64_t b = 0; b < whole; ++b) out[b] = data[start + b];
+                for (std::int64_t b = 0; b < whole; ++b)
+                    words[b * step] = (words[b * step] & keep) | data[start + b];
         }
         position += whole * 8;
-        out += whole * perByte;
+        words += whole * perByte * step;
         count -= whole * perByte;
     } else if (level_ % 8 == 0 && (position & 7) == 0) {
         // Whole bytes per pixel: read four big-endian bytes and keep the leading ones.
         const int shift = 32 - level_;
         const std::int64_t width = level_ / 8;
         const std::int64_t room = size - (position >> 3) - 4;
-        const std::int64_t fits = room < 0 ? 0 : room / width + 1;
-        const std::int64_t n = std::min(count, fits);
+        const std::int64_t n = std::min(count, room < 0 ? 0 : room / width + 1);
         const unsigned char* from = data + (position >> 3);
         for (std::int64_t i = 0; i < n; ++i) {
             std::uint32_t word = 0;
             std::memcpy(&word, from + i * width, sizeof word);
-            out[i] = __builtin_bswap32(word) >> shift;
+            words[i * step] = (words[i * step] & keep) | (__builtin_bswap32(word) >> shift);
         }
         position += n * level_;
-        out += n;
+        words += n * step;
         count -= n;
     }
     // Any other level reads a 64-bit window wherever eight bytes remain.
-    for (; count > 0 && (position >> 3) + 8 <= size; --count) {
+    for (; count > 0 && (position >> 3) + 8 <= size; --count, words += step) {
         std::uint64_t window = 0;
         std::memcpy(&window, data + (position >> 3), sizeof window);
         window = __builtin_bswap64(window) << (position & 7);
-        *out++ = static_cast<std::uint32_t>(window >> (64 - level_));
+        *words = (*words & keep) | static_cast<std::uint32_t>(window >> (64 - level_));
         position += level_;
     }
     position_ = position;
-    for (; count > 0; --count) *out++ = TakeAny();
+    for (; count > 0; --count, words += step) *words = (*words & keep) | TakeAny();
 }
 
-std::size_t ChunkJoiner::Join(const std::uint32_t* chunks, std::int64_t count, unsigned char* out) {
+std::size_t ChunkJoiner::Take(const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                              unsigned char* out) {
+    if (step == 1) return TakeRun<1>(words, step, count, out);
+    return TakeRun<0>(words, step, count, out);
+}
+
+template <int FixedStep>
+std::size_t ChunkJoiner::TakeRun(const std::uint32_t* words, std::ptrdiff_t runtimeStep,
+                                 std::int64_t count, unsigned char* out) {
+    const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
+    const std::uint32_t low = (1u << level_) - 1;
     std::size_t made = 0;
-    if (bits_ == 0) {
-        if (8 % level_ == 0) {
-            const int perByte = 8 / level_;
-            const std::int64_t bytes = count / perByte;
-            switch (level_) {
-                case 1:
-                    Gather<1>(chunks, bytes, out);
-                    break;
-                case 2:
-                    Gather<2>(chunks, bytes, out);
-                    break;
-                case 4:
-                    Gather<4>(chunks, bytes, out);
-                    break;
-                default:
-                    Gather<8>(chunks, bytes, out);
-            }
-            made = static_cast<std::size_t>(bytes);
-            chunks += bytes * perByte;
-            count -= bytes * perByte;
-        } else if (level_ % 8 == 0) {
-            // Whole bytes per pixel: store each chunk big-endian; the spare fourth byte is
-            // overwritten by the next chunk, and `out` has room for the last one's.
-            const auto width = static_cast<std::size_t>(level_ / 8);
-            for (std::int64_t i = 0; i < count; ++i) {
-                const std::uint32_t word = __builtin_bswap32(chunks[i] << (32 - level_));
-                std::memcpy(out + made, &word, sizeof word);
-                made += width;
-            }
-            return made;
+    if (bits_ == 0 && 8 % level_ == 0) {
+        const int perByte = 8 / level_;
+        const std::int64_t bytes = count / perByte;
+        switch (level_) {
+            case 1:
+                Gather<1, FixedStep>(words, step, bytes, out);
+                break;
+            case 2:
+                Gather<2, FixedStep>(words, step, bytes, out);
+                break;
+            case 4:
+                Gather<4, FixedStep>(words, step, bytes, out);
+                break;
+            default:
+                Gather<8, FixedStep>(words, step, bytes, out);
         }
+        made = static_cast<std::size_t>(bytes);
+        words += bytes * perByte * step;
+        count -= bytes * perByte;
+    } else if (bits_ == 0 && level_ % 8 == 0) {
+        // Whole bytes per pixel: store each big-endian; the spare fourth byte is
+        // overwritten by the next, and `out` has room for the last one's.
+        const auto width = static_cast<std::size_t>(level_ / 8);
+        const int shift = 32 - level_;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::uint32_t word = __builtin_bswap32((words[i * step] & low) << shift);
+            std::memcpy(out + made, &word, sizeof word);
+            made += width;
+        }
+        return made;
     }
-    for (std::int64_t i = 0; i < count; ++i) {
-        pending_ = (pending_ << level_) | chunks[i];
+    for (; count > 0; --count, words += step) {
+        pending_ = (pending_ << level_) | (*words & low);
         bits_ += level_;
         while (bits_ >= 8) {
             bits_ -= 8;

@@ -1,25 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace zarvik {
 
-// A pixel carries `level` message bits, the first of them in the highest of its low bits.
-// These two turn a byte stream into such per-pixel chunks and back. Both have a general
-// path for any level and table or byte paths for the levels that divide a byte or are
-// whole bytes, which is where pictures spend most of their time.
+// A pixel carries `level` message bits in its low bits, the first of them in the highest
+// place. These two move a byte stream into and out of runs of pixel words directly, with
+// no buffer between: a general path for any level, and table or whole-byte paths for the
+// levels that divide a byte or are whole bytes, where pictures spend most of their time.
 
-// Cuts a byte stream into chunks of `level` bits, most significant first. After the end
-// of the bytes come zero bits, which is what a pixel that outlasts the payload gets. The
-// bytes are not copied: they must outlive the cutter.
+// Writes a byte stream into pixels, `level` bits a pixel, most significant first. After
+// the end of the bytes come zero bits, which is what a pixel that outlasts the payload
+// gets. The other bits of each word stay. The bytes must outlive the cutter.
 class ChunkCutter {
   public:
     ChunkCutter(std::string_view bytes, int level) : bytes_(bytes), level_(level) {}
 
-    void Cut(std::uint32_t* out, std::int64_t count);
+    // The next `count` chunks into words[0], words[step], ...
+    void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
 
   private:
+    template <int FixedStep>
+    void PutRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
     std::uint32_t TakeAny();
 
     std::string_view bytes_;
@@ -27,15 +31,16 @@ class ChunkCutter {
     std::int64_t position_ = 0;  // in bits
 };
 
-// Joins chunks of `level` bits back into bytes. Bits of an unfinished byte wait for the
-// next chunks.
+// Gathers the low `level` bits of pixels back into bytes. Bits of an unfinished byte wait
+// for the next pixels.
 class ChunkJoiner {
   public:
     explicit ChunkJoiner(int level) : level_(level) {}
 
-    // Writes the bytes that `count` chunks complete to `out`; returns how many. `out` must
-    // hold count * level / 8 + 4 bytes.
-    std::size_t Join(const std::uint32_t* chunks, std::int64_t count, unsigned char* out);
+    // Writes the bytes that words[0], words[step], ... (`count` of them) complete to `out`;
+    // returns how many. `out` must hold count * level / 8 + 4 bytes.
+    std::size_t Take(const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                     unsigned char* out);
 
     // The bits gathered towards the next byte: how many, and their value.
     int pendingBits() const { return bits_; }
@@ -44,6 +49,10 @@ class ChunkJoiner {
     }
 
   private:
+    template <int FixedStep>
+    std::size_t TakeRun(const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                        unsigned char* out);
+
     int level_;
     std::uint64_t pending_ = 0;
     int bits_ = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 #include "BitChunks.h"
 #include "BitString.h"
@@ -17,8 +16,8 @@ constexpr const char* kMarkerText =
     "Unable to apply the 'end of message' character.\r\n"
     "When read, this message will appear as incomplete, but it's not.";
 
-// Pixels handled per block: the chunks of a block stay in the first-level cache.
-constexpr std::int64_t kBlock = 4096;
+// Pixels handled between two looks at the progress bar.
+constexpr std::int64_t kBlock = 1 << 16;
 
 std::string ActualLabel(std::int32_t chars) { return "Actual Max Chars: " + std::to_string(chars); }
 
@@ -55,10 +54,8 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     const auto n = static_cast<std::int32_t>(state.msg.size());
     const std::int64_t totalBits = std::int64_t{8} * n;
     const std::int64_t needed = (totalBits + level - 1) / level;
-    const std::uint32_t keep = ~((1u << level) - 1);
 
     ChunkCutter cutter(state.msg, level);
-    std::vector<std::uint32_t> chunks(kBlock);
     PixelWalker walker(raster, steps);
     // Progress follows the characters completed, curtext / N, first shown when the first
     // character is complete.
@@ -66,18 +63,9 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     std::int64_t visited = 0;
     while (visited < needed) {
         const std::int64_t block = std::min(kBlock, needed - visited);
-        cutter.Cut(chunks.data(), block);
-        const std::uint32_t* chunk = chunks.data();
         const std::int64_t got =
-            walker.Advance(block, [&](std::uint32_t* p, std::ptrdiff_t step, std::int64_t count) {
-                if (step == 1) {
-                    for (std::int64_t i = 0; i < count; ++i) p[i] = (p[i] & keep) | chunk[i];
-                } else {
-                    for (std::int64_t i = 0; i < count; ++i)
-                        p[i * step] = (p[i * step] & keep) | chunk[i];
-                }
-                chunk += count;
-            });
+            walker.Advance(block, [&](std::uint32_t* words, std::ptrdiff_t step,
+                                      std::int64_t count) { cutter.Put(words, step, count); });
         visited += got;
         const std::int64_t curtext = std::min(visited * level, totalBits) / 8 + 1;
         if (meter.Due(curtext)) meter.Report(curtext);

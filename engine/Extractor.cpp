@@ -13,7 +13,7 @@
 namespace zarvik {
 namespace {
 
-constexpr std::int64_t kLargestBlock = 4096;
+constexpr std::int64_t kLargestBlock = 1 << 14;
 
 enum class Verdict { GoOn, GiveUp, Complete };
 
@@ -74,8 +74,6 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     state.y = 0;
 
     const std::int64_t W = raster.width();
-    const std::uint32_t low = (1u << level) - 1;
-    std::vector<std::uint32_t> chunks(kLargestBlock);
     std::vector<unsigned char> chars(kLargestBlock * kMaxLevel / 8 + 4);
     ChunkJoiner joiner(level);
     PixelWalker walker(raster, steps);
@@ -87,18 +85,12 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     std::int64_t bitsBefore = 0;  // bits gathered in earlier blocks
     for (;;) {
         const PixelWalker blockStart = walker;
-        std::uint32_t* chunk = chunks.data();
+        std::size_t made = 0;
         const std::int64_t got = walker.Advance(
-            block, [&](const std::uint32_t* p, std::ptrdiff_t step, std::int64_t count) {
-                if (step == 1) {
-                    for (std::int64_t i = 0; i < count; ++i) chunk[i] = p[i] & low;
-                } else {
-                    for (std::int64_t i = 0; i < count; ++i) chunk[i] = p[i * step] & low;
-                }
-                chunk += count;
+            block, [&](const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
+                made += joiner.Take(words, step, count, chars.data() + made);
             });
         const std::int64_t charsBefore = bitsBefore / 8;
-        const std::size_t made = joiner.Join(chunks.data(), got, chars.data());
         std::size_t used = 0;
         const Verdict verdict = Consume(state, chars.data(), made, showAll, used);
         if (verdict != Verdict::GoOn) {

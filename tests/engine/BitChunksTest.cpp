@@ -10,9 +10,10 @@
 namespace zarvik {
 namespace {
 
-// Chunks cut and joined in pieces of any size must give the bit string of the bytes,
-// whatever the level and however the pieces fall on byte boundaries.
-TEST(BitChunksTest, CutAndJoinAgreeWithTheBitStringsInAnyPieces) {
+// Bits put into pixels and taken out again in runs of any length and spacing must follow
+// the bit string of the bytes, whatever the level and however runs fall on byte
+// boundaries; the other bits of each pixel word must stay.
+TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
     std::mt19937 rng(77);
     for (int level = 1; level <= 24; ++level) {
         for (int round = 0; round < 20; ++round) {
@@ -20,33 +21,45 @@ TEST(BitChunksTest, CutAndJoinAgreeWithTheBitStringsInAnyPieces) {
             for (char& c : bytes) c = static_cast<char>(rng());
             std::string bits;
             for (const char c : bytes) bits += GetBinary(8, static_cast<unsigned char>(c));
-            const std::size_t chunkCount = (bits.size() + level - 1) / level + rng() % 5;
-            bits.resize(chunkCount * level, '0');  // zeros after the end
+            const std::size_t pixels = (bits.size() + level - 1) / level + rng() % 5;
+            bits.resize(pixels * level, '0');  // zeros after the end
+            const std::ptrdiff_t step = 1 + static_cast<std::ptrdiff_t>(rng() % 3);
+            std::vector<std::uint32_t> words(pixels * step);
+            for (auto& word : words) word = static_cast<std::uint32_t>(rng());
+            const std::vector<std::uint32_t> before = words;
+            const std::uint32_t low = (1u << level) - 1;
 
             ChunkCutter cutter(bytes, level);
-            std::vector<std::uint32_t> chunks(chunkCount);
-            for (std::size_t done = 0; done < chunkCount;) {
-                const std::size_t piece = std::min<std::size_t>(1 + rng() % 70, chunkCount - done);
-                cutter.Cut(chunks.data() + done, static_cast<std::int64_t>(piece));
-                done += piece;
+            for (std::size_t done = 0; done < pixels;) {
+                const std::size_t run = std::min<std::size_t>(1 + rng() % 70, pixels - done);
+                cutter.Put(words.data() + done * step, step, static_cast<std::int64_t>(run));
+                done += run;
             }
-            for (std::size_t i = 0; i < chunkCount; ++i)
-                ASSERT_EQ(chunks[i],
-                          static_cast<std::uint32_t>(GetLong(bits.substr(i * level, level))))
-                    << "level " << level << " chunk " << i;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                if (i % step != 0) {
+                    ASSERT_EQ(words[i], before[i]) << "level " << level << " word " << i;
+                    continue;
+                }
+                const std::size_t chunk = i / step;
+                const auto expected =
+                    static_cast<std::uint32_t>(GetLong(bits.substr(chunk * level, level)));
+                ASSERT_EQ(words[i] & low, expected) << "level " << level << " pixel " << chunk;
+                ASSERT_EQ(words[i] & ~low, before[i] & ~low)
+                    << "level " << level << " pixel " << chunk;
+            }
 
             ChunkJoiner joiner(level);
             std::string joined;
-            std::vector<unsigned char> out(chunkCount * 3 + 4);
-            for (std::size_t done = 0; done < chunkCount;) {
-                const std::size_t piece = std::min<std::size_t>(1 + rng() % 70, chunkCount - done);
-                const std::size_t made =
-                    joiner.Join(chunks.data() + done, static_cast<std::int64_t>(piece), out.data());
+            std::vector<unsigned char> out(pixels * 3 + 4);
+            for (std::size_t done = 0; done < pixels;) {
+                const std::size_t run = std::min<std::size_t>(1 + rng() % 70, pixels - done);
+                const std::size_t made = joiner.Take(words.data() + done * step, step,
+                                                     static_cast<std::int64_t>(run), out.data());
                 joined.append(reinterpret_cast<const char*>(out.data()), made);
-                done += piece;
+                done += run;
             }
             ASSERT_EQ(joined.substr(0, bytes.size()), bytes) << "level " << level;
-            const std::size_t totalBits = chunkCount * level;
+            const std::size_t totalBits = pixels * level;
             ASSERT_EQ(joined.size(), totalBits / 8);
             EXPECT_EQ(joiner.pendingBits(), static_cast<int>(totalBits % 8));
         }
