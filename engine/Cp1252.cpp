@@ -47,4 +47,44 @@ std::u32string Decode(std::string_view codes) {
     return text;
 }
 
+namespace {
+
+bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Units that one character at `i` takes.
+std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
+    return IsLeadSurrogate(text[i]) && i + 1 < text.size() && IsTrailSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+}  // namespace
+
+std::string Encode(std::u16string_view text, std::size_t* unmapped) {
+    std::string codes;
+    codes.reserve(text.size());
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i)) {
+        // Every character with a code lies in the basic plane; surrogates never have one.
+        const int code = FromUnicode(text[i]);
+        const bool mapped = code >= 0 && !IsLeadSurrogate(text[i]) && !IsTrailSurrogate(text[i]);
+        if (!mapped) ++missing;
+        codes.push_back(mapped ? static_cast<char>(static_cast<std::uint8_t>(code)) : kUnmapped);
+    }
+    if (unmapped != nullptr) *unmapped = missing;
+    return codes;
+}
+
+std::u16string DecodeUtf16(std::string_view codes) {
+    std::u16string text(codes.size(), u'\0');
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        text[i] = static_cast<char16_t>(ToUnicode(static_cast<std::uint8_t>(codes[i])));
+    return text;
+}
+
+std::size_t Utf16Units(std::u16string_view text, std::size_t characters) {
+    std::size_t i = 0;
+    for (; i < text.size() && characters > 0; --characters) i += CharacterUnits(text, i);
+    return i;
+}
+
 }  // namespace zarvik::cp1252

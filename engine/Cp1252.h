@@ -23,4 +23,11 @@ int FromUnicode(char32_t ch);
 std::string Encode(std::u32string_view text, std::size_t* unmapped = nullptr);
 std::u32string Decode(std::string_view codes);
 
+// The same for UTF-16 text, what window toolkits hold: a surrogate pair is one character,
+// and so is an unpaired surrogate (without a code either way).
+std::string Encode(std::u16string_view text, std::size_t* unmapped = nullptr);
+std::u16string DecodeUtf16(std::string_view codes);
+// How many UTF-16 units the first `characters` characters of `text` take.
+std::size_t Utf16Units(std::u16string_view text, std::size_t characters);
+
 }  // namespace zarvik::cp1252

@@ -33,10 +33,15 @@ struct ReadAborted {};
 
 constexpr int kProgressRestTwips = 12;
 
-std::string Codes(const QString& text) { return cp1252::Encode(text.toStdU32String()); }
+std::u16string_view Units(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+std::string Codes(const QString& text) { return cp1252::Encode(Units(text)); }
 
 QString FromCodes(const std::string& codes) {
-    return QString::fromStdU32String(cp1252::Decode(codes));
+    const std::u16string text = cp1252::DecodeUtf16(codes);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
@@ -121,6 +126,9 @@ void frmMain::BuildControls() {
     txtText = Make<QPlainTextEdit>(this, tr("Message text"));
     Place(txtText, 480, 2880, 3132, 1332);
     txtText->setTabChangesFocus(true);
+    // Breaking only between words costs time that grows with the square of a word's length:
+    // a message of a million characters without a blank froze the window for minutes.
+    txtText->setWordWrapMode(QTextOption::WrapAnywhere);
 
     // Inside the panel, back to front: the labels behind all the rest.
     Label1 = Make<QLabel>(Picture1, tr("Text label"));
@@ -279,18 +287,16 @@ void frmMain::cmdApply_Click() {
     const QString password = txtPassword->text();
     if (text.isEmpty() || password.isEmpty()) return;
     feedback_->SetBusy(true);
-    const std::u32string characters = text.toStdU32String();
-    const ApplyReport report =
-        Embed(store_->raster(), cp1252::Encode(characters), StepSequence(Codes(password)),
-              hscInterfere->value(), state_, this);
+    const ApplyReport report = Embed(store_->raster(), Codes(text), StepSequence(Codes(password)),
+                                     hscInterfere->value(), state_, this);
     pctPicture->update();
     feedback_->SetBusy(false);
     txtPassword->clear();
 
     if (!report.messageBox.empty()) feedback_->MessageBox(Words(report.messageBox));
     if (report.end == ApplyEnd::TextCut && report.textKept > 0)
-        txtText->setPlainText(QString::fromStdU32String(
-            characters.substr(0, static_cast<std::size_t>(report.textKept))));
+        txtText->setPlainText(text.left(static_cast<qsizetype>(
+            cp1252::Utf16Units(Units(text), static_cast<std::size_t>(report.textKept)))));
     else
         txtText->clear();
     lblMaxChars->setText(Words(report.label));

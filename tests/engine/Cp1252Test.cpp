@@ -36,5 +36,19 @@ TEST(Cp1252Test, DecodeThenEncodeIsIdentityForAllCodes) {
     EXPECT_EQ(unmapped, 0u);
 }
 
+// Window text is UTF-16: a character outside the basic plane is two units but one
+// character, one code and one place in a cut.
+TEST(Cp1252Test, Utf16TextCountsCharactersNotUnits) {
+    const std::u16string text =
+        u"a😀§\xD800"
+        u"b";  // an unpaired surrogate too
+    std::size_t unmapped = 0;
+    EXPECT_EQ(cp1252::Encode(text, &unmapped), std::string("a?\xA7?b"));
+    EXPECT_EQ(unmapped, 2u);
+    EXPECT_EQ(cp1252::Utf16Units(text, 2), 3u);
+    EXPECT_EQ(cp1252::Utf16Units(text, 9), text.size());
+    EXPECT_EQ(cp1252::DecodeUtf16("\x80\xA7x"), u"€§x");
+}
+
 }  // namespace
 }  // namespace zarvik

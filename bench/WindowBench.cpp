@@ -1,0 +1,126 @@
+// The window's APPLY MESSAGE and READ MESSAGE against the engine's own work on the same
+// 48-megapixel picture and the same million-character text: what the window adds is
+// taking the text out of its box and putting it back.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include "Cp1252.h"
+#include "Embedder.h"
+#include "Extractor.h"
+#include "PasswordBox.h"
+#include "PictureStore.h"
+#include "PictureView.h"
+#include "RecordingFeedback.h"
+#include "ScriptedPaths.h"
+#include "frmMain.h"
+
+namespace zarvik {
+namespace {
+
+// Lines of prose, as a long message would be.
+QString MillionCharacters() {
+    const QString line = QStringLiteral(
+        "The quick brown fox jumps over the lazy dog, and the dog does not mind at all.\n");
+    QString text;
+    while (text.size() < 1'000'000) text += line;
+    text.truncate(1'000'000);
+    return text;
+}
+
+class QuietHost : public ReadHost {
+  public:
+    void SetLevel(int l) override { level_ = l; }
+    int Level() const override { return level_; }
+    void PumpEvents() override {}
+    bool ShowAll() const override { return false; }
+
+  private:
+    int level_ = 1;
+};
+
+// One window with a 48-megapixel picture loaded through LOAD IMAGE, shared by the cases.
+struct Scene {
+    QTemporaryDir folder;
+    QStringList answers;
+    QStringList events;
+    std::unique_ptr<frmMain> window;
+    QString text = MillionCharacters();
+
+    Scene() {
+        static int argc = 1;
+        static char name[] = "zarvik_bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication app(argc, argv);
+        QImage picture(8000, 6000, QImage::Format_RGB888);
+        picture.fill(QColor(90, 140, 200));
+        const QString path = folder.filePath(QStringLiteral("big.bmp"));
+        picture.save(path, "BMP");
+        window = std::make_unique<frmMain>(
+            std::make_unique<test::RecordingFeedback>(&events),
+            std::make_unique<CommonDialog>(std::make_unique<test::ScriptedPaths>(&answers)));
+        answers.append(path);
+        window->cmdLoad_Click();
+    }
+
+    static Scene& Get() {
+        static Scene scene;
+        return scene;
+    }
+};
+
+void BM_WindowApply(benchmark::State& state) {
+    Scene& scene = Scene::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->txtText->setPlainText(scene.text);
+        scene.window->txtPassword->setText(QStringLiteral("A"));
+        state.ResumeTiming();
+        scene.window->cmdApply_Click();
+    }
+}
+BENCHMARK(BM_WindowApply)->Unit(benchmark::kMillisecond);
+
+void BM_EngineApply(benchmark::State& state) {
+    Scene& scene = Scene::Get();
+    const std::string codes = cp1252::Encode(scene.text.toStdU32String());
+    EngineState engine;
+    for (auto _ : state) Embed(scene.window->store().raster(), codes, StepSequence("A"), 1, engine);
+}
+BENCHMARK(BM_EngineApply)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRead(benchmark::State& state) {
+    Scene& scene = Scene::Get();
+    scene.window->txtText->setPlainText(scene.text);
+    scene.window->txtPassword->setText(QStringLiteral("A"));
+    scene.window->cmdApply_Click();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->txtPassword->setText(QStringLiteral("A"));
+        state.ResumeTiming();
+        scene.window->cmdRead_Click();
+    }
+    if (scene.window->txtText->toPlainText().size() != scene.text.size())
+        state.SkipWithError("the message did not come back whole");
+}
+BENCHMARK(BM_WindowRead)->Unit(benchmark::kMillisecond);
+
+void BM_EngineRead(benchmark::State& state) {
+    Scene& scene = Scene::Get();
+    const QImage& picture = scene.window->pctPicture->picture();
+    EngineState engine;
+    for (auto _ : state) {
+        QuietHost host;
+        Extract(scene.window->store().raster(), StepSequence("A"), engine, host);
+        benchmark::DoNotOptimize(engine.msg.data());
+    }
+    benchmark::DoNotOptimize(picture.constBits());
+}
+BENCHMARK(BM_EngineRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zarvik

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# zarvik-cli against steghide, as whole processes measured side by side in one run, on the
+# same 12-megapixel 24-bit BMP with a 1 KB text. `cat` of the picture stands beside them:
+# the floor for any tool that reads the file.
+#
+#   bench/cli-vs-steghide.sh [BUILD_DIR] [RUNS]
+#
+# Builds zarvik-cli optimised in BUILD_DIR (default build/cli-bench) and installs steghide
+# and hyperfine from Debian's packages when they are missing. steghide runs with its
+# defaults (it compresses and encrypts what it hides); both tools overwrite their output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/cli-bench}
+runs=${2:-20}
+
+missing=()
+command -v steghide >/dev/null || missing+=(steghide)
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZARVIK_BENCH=OFF >/dev/null
+cmake --build "$build" --target zarvik-cli --parallel 2 >/dev/null
+cli=$(realpath "$build/cli/zarvik-cli")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Four little-endian bytes of a number, as printf escapes.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
+
+# 4000 x 3000 pixels of noise: rows of 12,000 bytes need no padding.
+width=4000 height=3000
+pixels=$((width * height * 3))
+cover=$work/cover.bmp
+{
+  printf 'BM'; printf "$(le32 $((54 + pixels)))$(le32 0)$(le32 54)"
+  printf "$(le32 40)$(le32 $width)$(le32 $height)$(le16 1)$(le16 24)$(le32 0)$(le32 $pixels)"
+  printf "$(le32 3780)$(le32 3780)$(le32 0)$(le32 0)"
+  head -c $pixels /dev/urandom
+} >"$cover"
+head -c 768 /dev/urandom | base64 -w 0 >"$work/secret.txt"
+password=KEY2024
+
+steg_embed=(steghide embed -cf "$cover" -ef "$work/secret.txt" -sf "$work/steghide.bmp" -p "$password" -f -q)
+steg_extract=(steghide extract -sf "$work/steghide.bmp" -p "$password" -xf "$work/steghide.txt" -f -q)
+hide=("$cli" hide "$cover" "$work/zarvik.bmp" --password "$password" --level auto --text-file "$work/secret.txt")
+read_=("$cli" read "$work/zarvik.bmp" --password "$password")
+
+# Both must give the text back before their times mean anything.
+"${steg_embed[@]}" && "${steg_extract[@]}"
+cmp -s "$work/secret.txt" "$work/steghide.txt" || { echo "steghide did not give the text back" >&2; exit 1; }
+"${hide[@]}" >/dev/null && "${read_[@]}" >"$work/zarvik.txt" 2>/dev/null
+cmp -s "$work/secret.txt" "$work/zarvik.txt" || { echo "zarvik-cli did not give the text back" >&2; exit 1; }
+
+echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); cover $(stat -c %s "$cover") bytes, text $(stat -c %s "$work/secret.txt") bytes"
+hyperfine -N --warmup 3 --runs "$runs" --style basic --export-csv "$work/times.csv" \
+  -n "steghide embed" "${steg_embed[*]}" \
+  -n "zarvik-cli hide" "${hide[*]}" \
+  -n "steghide extract" "${steg_extract[*]}" \
+  -n "zarvik-cli read" "${read_[*]}" \
+  -n "cat" "cat $cover"
+
+# Mean seconds by name, then the ratios the target is about.
+awk -F, 'NR > 1 { mean[$1] = $2 }
+  END {
+    printf "\n%-18s %9s\n", "command", "mean ms"
+    for (c in mean) printf "%-18s %9.1f\n", c, mean[c] * 1000
+    embed = mean["steghide embed"] / mean["zarvik-cli hide"]
+    extract = mean["steghide extract"] / mean["zarvik-cli read"]
+    printf "\nzarvik-cli hide is %.1f x faster than steghide embed (target 4 x: %s)\n", embed, embed >= 4 ? "met" : "missed"
+    printf "zarvik-cli read is %.1f x faster than steghide extract (target 4 x: %s)\n", extract, extract >= 4 ? "met" : "missed"
+    printf "against cat of the file: hide %.1f x, read %.1f x, steghide embed %.1f x, steghide extract %.1f x\n",
+      mean["zarvik-cli hide"] / mean["cat"], mean["zarvik-cli read"] / mean["cat"],
+      mean["steghide embed"] / mean["cat"], mean["steghide extract"] / mean["cat"]
+  }' "$work/times.csv"
