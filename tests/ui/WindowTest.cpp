@@ -203,6 +203,57 @@ TEST_F(WindowTest, CutTextKeepsWhatFitAndSaysSo) {
     EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 5");
 }
 
+// 80 pixels hold all of "HI" but its closing marker: the apply says so, and a read
+// later finds the text and calls it incomplete.
+TEST_F(WindowTest, MissingMarkerIsReportedOnApplyAndOnRead) {
+    Load(MakePicture(10, 8));
+    window->txtText->setPlainText("HI");
+    TypePassword("A");
+    events.clear();
+    window->cmdApply_Click();
+    EXPECT_EQ(events,
+              (QStringList{"busy", "idle",
+                           "box:Unable to apply the 'end of message' character.\r\n"
+                           "When read, this message will appear as incomplete, but it's not."}));
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 3");
+
+    TypePassword("A");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(events, (QStringList{"busy", "box:Incomplete message found.", "idle"}));
+    EXPECT_EQ(window->txtText->toPlainText(), "HI");
+}
+
+// The bar fills during an apply, keeps its width afterwards, and a load puts it back to rest.
+TEST_F(WindowTest, ProgressBarFillsAndLoadPutsItBack) {
+    Load(MakePicture(40, 30));
+    const int track = window->Picture2->contentsRect().width();
+    const QRect rest = window->shpProgress->geometry();
+    window->txtText->setPlainText(QString(100, QLatin1Char('x')));
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(window->shpProgress->width(), track);
+    EXPECT_EQ(window->shpProgress->height(), rest.height());
+    EXPECT_EQ(window->shpProgress->x(), rest.x());
+    Load(MakePicture(20, 20, QStringLiteral("second.bmp")));
+    EXPECT_EQ(window->shpProgress->geometry(), rest);
+}
+
+// EXIT while a read lets events run ends it there: no report, the window goes.
+TEST_F(WindowTest, ExitDuringAReadEndsItAtOnce) {
+    Load(MakePicture(40, 30));
+    TypePassword("B");
+    QObject::connect(window->hscInterfere, &QScrollBar::valueChanged, window.get(), [&](int level) {
+        if (level == 3) window->cmdExit->click();
+    });
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(window->hscInterfere->value(), 3);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(events.join(' ').contains("box:")) << events.join(' ').toStdString();
+}
+
 TEST_F(WindowTest, ReadWithAWrongOrNoPassword) {
     Load(MakePicture(40, 30));
     window->txtText->setPlainText("secret");
