@@ -39,9 +39,10 @@ struct BmpBytes {
         QByteArray extras;
         for (const quint32 mask : bitMasks) extras.append(Le(mask));
         for (const QRgb c : palette) {
-            const char quad[] = {static_cast<char>(qBlue(c)), static_cast<char>(qGreen(c)),
-                                 static_cast<char>(qRed(c)), '\0'};
-            extras.append(quad, 4);
+            extras.append(static_cast<char>(qBlue(c)));
+            extras.append(static_cast<char>(qGreen(c)));
+            extras.append(static_cast<char>(qRed(c)));
+            extras.append('\0');
         }
         const auto offset =
             dataOffset.value_or(static_cast<quint32>(14 + info.size() + extras.size()));
@@ -61,9 +62,9 @@ struct BmpBytes {
         for (std::size_t r = 0; r < topFirst.size(); ++r) {
             const auto& row = topFirst[topDown ? r : topFirst.size() - 1 - r];
             for (const ColourValue v : row) {
-                const char bgr[] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                                    static_cast<char>(v)};
-                data.append(bgr, 3);
+                data.append(static_cast<char>(v >> 16));
+                data.append(static_cast<char>(v >> 8));
+                data.append(static_cast<char>(v));
             }
             while (data.size() % 4 != 0) data.append('\0');
         }

@@ -76,20 +76,21 @@ TEST_P(BmpWriterWidthTest, WritesBottomRowFirstWithZeroPadding) {
     const int width = GetParam();
     const Grid colours = test::RandomColours(width, 3, static_cast<unsigned>(width));
     const QByteArray file = Encode(colours);
-    const qsizetype rowBytes = (width * 3 + 3) / 4 * 4;
+    const qsizetype rowBytes = (qsizetype{width} * 3 + 3) / 4 * 4;
     ASSERT_EQ(file.size(), 54 + 3 * rowBytes);
     EXPECT_EQ(BmpWriter::FileSize(width, 3), file.size());
-    for (int fileRow = 0; fileRow < 3; ++fileRow) {
+    for (qsizetype fileRow = 0; fileRow < 3; ++fileRow) {
         const qsizetype start = 54 + fileRow * rowBytes;
         const auto& row = colours[static_cast<std::size_t>(2 - fileRow)];
-        for (int x = 0; x < width; ++x) {
+        for (qsizetype x = 0; x < width; ++x) {
             const ColourValue c = row[static_cast<std::size_t>(x)];
             EXPECT_EQ(Bytes(file, start + 3 * x, 3),
                       (std::vector<int>{c >> 16, (c >> 8) & 0xFF, c & 0xFF}))
                 << "file row " << fileRow << ", x " << x;
         }
-        EXPECT_EQ(Bytes(file, start + 3 * width, rowBytes - 3 * width),
-                  std::vector<int>(static_cast<std::size_t>(rowBytes - 3 * width), 0));
+        const qsizetype padding = rowBytes - qsizetype{width} * 3;
+        EXPECT_EQ(Bytes(file, start + rowBytes - padding, padding),
+                  std::vector<int>(static_cast<std::size_t>(padding), 0));
     }
 }
 

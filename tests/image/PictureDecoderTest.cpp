@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <array>
 #include <string>
 
 #include "BmpBytes.h"
@@ -129,8 +130,8 @@ TEST(PictureDecoderTest, LoadsJpeg) {
 // Guards grey pictures: each grey level becomes the same value in all three channels.
 TEST(PictureDecoderTest, GreyBecomesEqualChannels) {
     QImage grey(4, 1, QImage::Format_Grayscale8);
-    const uchar levels[] = {0, 1, 200, 255};
-    std::copy(std::begin(levels), std::end(levels), grey.scanLine(0));
+    const std::array<uchar, 4> levels = {0, 1, 200, 255};
+    std::copy(levels.begin(), levels.end(), grey.scanLine(0));
     EXPECT_EQ(Decoded(Encoded(grey, "png")), (Grid{{0, 0x010101, 0xC8C8C8, 0xFFFFFF}}));
 }
 

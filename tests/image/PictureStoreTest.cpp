@@ -42,7 +42,7 @@ class PictureStoreTest : public testing::Test {
 
     // A picture file made without the store, in the format its name asks for.
     QString Fixture(const Grid& colours, const QString& name) const {
-        const QString path = Path(name);
+        QString path = Path(name);
         EXPECT_TRUE(QImageWriter(path).write(
             test::FromColours(colours).convertToFormat(QImage::Format_RGB32)));
         return path;
@@ -217,6 +217,32 @@ TEST_F(PictureStoreTest, SavesBmpDataUnderAnyName) {
     EXPECT_EQ(Working(), colours);
 }
 
+// Guards the file that leaves the program: a picture loaded through a colour table is saved
+// with 24 bits per pixel and no table, and its colours come back.
+TEST_F(PictureStoreTest, SavesAColourTablePictureAsPlain24Bits) {
+    test::BmpBytes eightBits;
+    eightBits.width = 3;
+    eightBits.height = 1;
+    eightBits.bitsPerPixel = 8;
+    eightBits.palette = {qRgb(0x10, 0x20, 0x30), qRgb(0xFF, 0, 0)};
+    eightBits.pixels = QByteArray::fromHex("01000100");
+    const QString source = Path(QStringLiteral("table.bmp"));
+    ASSERT_TRUE(test::WriteAll(source, eightBits.bytes()));
+    Load(source);
+    const Grid colours = {{0x0000FF, 0x302010, 0x0000FF}};
+    EXPECT_EQ(Working(), colours);
+
+    const QString saved = Path(QStringLiteral("plain.bmp"));
+    ASSERT_TRUE(store_.SavePictureFile(saved).ok());
+    const QByteArray file = test::ReadAll(saved);
+    ASSERT_EQ(file.size(), 54 + 12);
+    EXPECT_EQ(qFromLittleEndian<quint32>(file.constData() + 10), 54u);  // no table before pixels
+    EXPECT_EQ(qFromLittleEndian<quint16>(file.constData() + 28), 24u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(file.constData() + 46), 0u);
+    Load(saved);
+    EXPECT_EQ(Working(), colours);
+}
+
 // What a store looks like from outside, to show that a failure changed nothing.
 struct Snapshot {
     int width;
@@ -313,9 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Makes writes to files beyond `bytes` fail, as on a full disk, while it lives.
 class FileSizeLimit {
   public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    // SIG_IGN: a write past the limit then fails with EFBIG instead of ending the process.
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // fail the write, not the process
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -392,6 +418,13 @@ INSTANTIATE_TEST_SUITE_P(
                             const QString path = Write(dir, "locked/picture.bmp", "old bytes");
                             QFile(dir.filePath(QStringLiteral("locked")))
                                 .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                            return RunningAsRoot() ? QString() : path;
+                        },
+                        false},
+        SaveFailureCase{"ReadOnlyFile",
+                        [](const QDir& dir) {
+                            const QString path = Write(dir, "kept.bmp", "old bytes");
+                            QFile(path).setPermissions(QFileDevice::ReadOwner);
                             return RunningAsRoot() ? QString() : path;
                         },
                         false},
