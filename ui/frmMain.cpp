@@ -131,14 +131,15 @@ void frmMain::BuildControls() {
     txtText->setWordWrapMode(QTextOption::WrapAnywhere);
 
     // Inside the panel, back to front: the labels behind all the rest.
-    Label1 = Make<QLabel>(Picture1, tr("Text label"));
-    Label1->setText(QStringLiteral("Text:"));
-    Label1->move(twips_.ToPixelsX(0), twips_.ToPixelsY(40));
-    Label1->adjustSize();
-    Label2 = Make<QLabel>(Picture1, tr("Password label"));
-    Label2->setText(QStringLiteral("Password:"));
-    Label2->move(twips_.ToPixelsX(0), twips_.ToPixelsY(1476));
-    Label2->adjustSize();
+    const auto autoSizedLabel = [&](const QString& name, const QString& caption, int top) {
+        auto* made = Make<QLabel>(Picture1, name);
+        made->setText(caption);
+        made->move(0, twips_.ToPixelsY(top));
+        made->adjustSize();
+        return made;
+    };
+    Label1 = autoSizedLabel(tr("Text label"), QStringLiteral("Text:"), 40);
+    Label2 = autoSizedLabel(tr("Password label"), QStringLiteral("Password:"), 1476);
     lblInterfere = Make<QLabel>(Picture1, tr("Interference level label"));
     lblInterfere->setText(QStringLiteral("Interference Level: 1"));
     Place(lblInterfere, 0, 1800, 1572, 252);
@@ -146,21 +147,18 @@ void frmMain::BuildControls() {
     lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
     Place(lblMaxChars, 0, 2160, 3612, 252);
 
-    cmdRead = Make<QPushButton>(Picture1, tr("Read message"));
-    cmdRead->setText(QStringLiteral("READ MESSAGE"));
-    Place(cmdRead, 1860, 3600, 1692, 492);
-    cmdApply = Make<QPushButton>(Picture1, tr("Apply message"));
-    cmdApply->setText(QStringLiteral("APPLY MESSAGE"));
-    Place(cmdApply, 1860, 3000, 1692, 492);
-    cmdExit = Make<QPushButton>(Picture1, tr("Exit"));
-    cmdExit->setText(QStringLiteral("EXIT"));
-    Place(cmdExit, 1860, 4200, 1692, 492);
-    cmdSave = Make<QPushButton>(Picture1, tr("Save image"));
-    cmdSave->setText(QStringLiteral("SAVE IMAGE"));
-    Place(cmdSave, 60, 3600, 1692, 492);
-    cmdLoad = Make<QPushButton>(Picture1, tr("Load image"));
-    cmdLoad->setText(QStringLiteral("LOAD IMAGE"));
-    Place(cmdLoad, 60, 3000, 1692, 492);
+    // The six buttons share one size, 1692 x 492.
+    const auto button = [&](const QString& name, const QString& caption, int left, int top) {
+        auto* made = Make<QPushButton>(Picture1, name);
+        made->setText(caption);
+        Place(made, left, top, 1692, 492);
+        return made;
+    };
+    cmdRead = button(tr("Read message"), QStringLiteral("READ MESSAGE"), 1860, 3600);
+    cmdApply = button(tr("Apply message"), QStringLiteral("APPLY MESSAGE"), 1860, 3000);
+    cmdExit = button(tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
+    cmdSave = button(tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
+    cmdLoad = button(tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
     txtPassword = Make<PasswordBox>(Picture1, tr("Password"));
     Place(txtPassword, 840, 1440, 2772, 288);
     chkShowAll = Make<QCheckBox>(Picture1, tr("Show all characters"));
@@ -180,9 +178,7 @@ void frmMain::BuildControls() {
     shpProgress = new ProgressShape(Picture2);
     shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
                              twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
-    cmdReset = Make<QPushButton>(Picture1, tr("Reset image"));
-    cmdReset->setText(QStringLiteral("RESET IMAGE"));
-    Place(cmdReset, 60, 4200, 1692, 492);
+    cmdReset = button(tr("Reset image"), QStringLiteral("RESET IMAGE"), 60, 4200);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),

@@ -96,6 +96,25 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_FALSE(window->pctBackup->isVisible());
 }
 
+// Back to front, as the window stacks them: the image view behind everything, and in the
+// panel the labels behind the rest.
+TEST_F(WindowTest, StackingOrder) {
+    const auto stack = [](const QWidget* parent) {
+        QStringList names;
+        for (const QObject* child : parent->children())
+            if (const auto* widget = qobject_cast<const QWidget*>(child))
+                names.append(widget->accessibleName());
+        return names;
+    };
+    EXPECT_EQ(stack(window.get()),
+              (QStringList{"Picture", "Controls", "Backup picture", "Message text"}));
+    EXPECT_EQ(stack(window->Picture1),
+              (QStringList{"Text label", "Password label", "Interference level label", "Capacity",
+                           "Read message", "Apply message", "Exit", "Save image", "Load image",
+                           "Password", "Show all characters", "Interference level", "Progress",
+                           "Reset image"}));
+}
+
 TEST_F(WindowTest, StartsWithOnlyLoadExitAndTheCheckBoxUsable) {
     for (QWidget* off :
          {static_cast<QWidget*>(window->txtPassword), static_cast<QWidget*>(window->hscInterfere),
