@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "ThreeByteShuffle.h"
+
 namespace zarvik {
 namespace {
 
@@ -120,7 +122,10 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
         const std::int64_t room = size - (position >> 3) - 4;
         const std::int64_t n = std::min(count, room < 0 ? 0 : room / width + 1);
         const unsigned char* from = data + (position >> 3);
-        for (std::int64_t i = 0; i < n; ++i) {
+        std::int64_t i = 0;
+        if (FixedStep == 1 && level_ == 24)
+            i = PutThreeBytes(from, size - (position >> 3), words, n);
+        for (; i < n; ++i) {
             std::uint32_t word = 0;
             std::memcpy(&word, from + i * width, sizeof word);
             words[i * step] = (words[i * step] & keep) | (__builtin_bswap32(word) >> shift);
@@ -177,7 +182,12 @@ std::size_t ChunkJoiner::TakeRun(const std::uint32_t* words, std::ptrdiff_t runt
         // overwritten by the next, and `out` has room for the last one's.
         const auto width = static_cast<std::size_t>(level_ / 8);
         const int shift = 32 - level_;
-        for (std::int64_t i = 0; i < count; ++i) {
+        std::int64_t i = 0;
+        if (FixedStep == 1 && level_ == 24) {
+            i = TakeThreeBytes(words, count, out);
+            made = static_cast<std::size_t>(i) * 3;
+        }
+        for (; i < count; ++i) {
             const std::uint32_t word = __builtin_bswap32((words[i * step] & low) << shift);
             std::memcpy(out + made, &word, sizeof word);
             made += width;

@@ -9,6 +9,6 @@ cmake --build build/shot --target zarvik_window_shot --parallel "$(nproc)"
 mkdir -p docs
 picture=$(mktemp --suffix=.png)
 trap 'rm -f "$picture"' EXIT
-build/shot/tests/ui/zarvik_window_shot --make-sample "$picture"
+QT_QPA_PLATFORM=offscreen build/shot/tests/ui/zarvik_window_shot --make-sample "$picture"
 xvfb-run -a -s "-screen 0 640x640x24" build/shot/tests/ui/zarvik_window_shot "$picture" docs/window.png
 echo "wrote docs/window.png"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zarvik {
+
+// Level 24 moves three payload bytes into each pixel and back, blue byte first. Without a
+// byte shuffle instruction that costs several scalar steps per pixel; with SSSE3 four
+// pixels take one shuffle. Both functions handle whole groups of four contiguous pixels and
+// return how many pixels they did: 0 where the processor has no SSSE3, the rest is left
+// to the caller's general path.
+
+// Sets the low 24 bits of words[0..count) from `from` (3 bytes a pixel, big-endian), keeping
+// the top byte. Reads at most `available` bytes.
+std::int64_t PutThreeBytes(const unsigned char* from, std::int64_t available, std::uint32_t* words,
+                           std::int64_t count);
+
+// Writes the low 24 bits of words[0..count) to `out`, 3 bytes a pixel, big-endian. Writes
+// up to 4 bytes past the last pixel's.
+std::int64_t TakeThreeBytes(const std::uint32_t* words, std::int64_t count, unsigned char* out);
+
+}  // namespace zarvik
