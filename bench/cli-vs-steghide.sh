@@ -73,8 +73,8 @@ awk -F, 'NR > 1 { mean[$1] = $2 }
     for (c in mean) printf "%-18s %9.1f\n", c, mean[c] * 1000
     embed = mean["steghide embed"] / mean["zarvik-cli hide"]
     extract = mean["steghide extract"] / mean["zarvik-cli read"]
-    printf "\nzarvik-cli hide is %.1f x faster than steghide embed (target 4 x: %s)\n", embed, embed >= 4 ? "met" : "missed"
-    printf "zarvik-cli read is %.1f x faster than steghide extract (target 4 x: %s)\n", extract, extract >= 4 ? "met" : "missed"
+    printf "\nzarvik-cli hide is %.1f x faster than steghide embed (target 4 x: %s)\n", embed, (embed >= 4 ? "met" : "missed")
+    printf "zarvik-cli read is %.1f x faster than steghide extract (target 4 x: %s)\n", extract, (extract >= 4 ? "met" : "missed")
     printf "against cat of the file: hide %.1f x, read %.1f x, steghide embed %.1f x, steghide extract %.1f x\n",
       mean["zarvik-cli hide"] / mean["cat"], mean["zarvik-cli read"] / mean["cat"],
       mean["steghide embed"] / mean["cat"], mean["steghide extract"] / mean["cat"]

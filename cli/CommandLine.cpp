@@ -1,0 +1,60 @@
+#include "CommandLine.h"
+
+#include "ColourValue.h"
+#include "Console.h"
+#include "ExitStatus.h"
+
+namespace zarvik {
+
+QCommandLineOption PasswordOption() {
+    return {{QStringLiteral("p"), QStringLiteral("password")},
+            QStringLiteral("The password: letters A to Z (small letters are raised) and digits "
+                           "0 to 9; at most the picture's width less 4 characters."),
+            QStringLiteral("PW")};
+}
+
+QCommandLineOption JsonOption() {
+    return {QStringLiteral("json"),
+            QStringLiteral("Print one JSON object on standard output instead of the lines for "
+                           "people.")};
+}
+
+QCommandLineOption RawOption(const QString& description) {
+    return {QStringLiteral("raw"), description};
+}
+
+std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
+                                const QString& synopsis, qsizetype files) {
+    const QCommandLineOption help = parser.addHelpOption();
+    const QString name = synopsis.section(QLatin1Char(' '), 0, 0);
+    const QString tryHelp = QStringLiteral("\nTry 'zarvik-cli %1 --help'.").arg(name);
+    if (!parser.parse(arguments)) {
+        return console::Fail(exit_status::kFailed, parser.errorText() + tryHelp);
+    }
+    if (parser.isSet(help)) {
+        // Qt's usage line names the program file and puts the options before the command.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(QLatin1Char('\n')),
+                     QStringLiteral("Usage: zarvik-cli %1 [options]").arg(synopsis));
+        console::Out(text.toUtf8());
+        return exit_status::kOk;
+    }
+    const QStringList given = parser.positionalArguments();
+    if (given.size() != files) {
+        const QString wanted = synopsis.section(QLatin1Char(' '), 1);
+        const QString got = given.isEmpty() ? QStringLiteral("nothing") : given.join(u' ');
+        return console::Fail(
+            exit_status::kFailed,
+            QStringLiteral("%1 wants %2 (given: %3)").arg(name, wanted, got) + tryHelp);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ParseLevel(const QString& text) {
+    bool ok = false;
+    const int level = text.toInt(&ok);
+    if (!ok || level < kMinLevel || level > kMaxLevel) return std::nullopt;
+    return level;
+}
+
+}  // namespace zarvik

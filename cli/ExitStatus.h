@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Embedder.h"
+#include "Extractor.h"
+
+namespace zarvik::exit_status {
+
+// What scripts can rely on: 0 all went well, 1 nothing was found, 2 the command could not
+// run (bad usage, a file that cannot be read or written), 3 part of the message is missing.
+inline constexpr int kOk = 0;
+inline constexpr int kNoneFound = 1;
+inline constexpr int kFailed = 2;
+inline constexpr int kPartial = 3;
+
+inline int Of(ApplyEnd end) { return end == ApplyEnd::AllApplied ? kOk : kPartial; }
+
+inline int Of(ReadEnd end) {
+    switch (end) {
+        case ReadEnd::Found:
+            return kOk;
+        case ReadEnd::NoneFound:
+            return kNoneFound;
+        case ReadEnd::Incomplete:
+            break;
+    }
+    return kPartial;
+}
+
+}  // namespace zarvik::exit_status

@@ -1,0 +1,202 @@
+#include "HideCommand.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <optional>
+
+#include "BmpWriter.h"
+#include "CommandLine.h"
+#include "Console.h"
+#include "Embedder.h"
+#include "ExactCapacity.h"
+#include "ExitStatus.h"
+#include "MessageText.h"
+#include "PasswordRules.h"
+#include "PictureFile.h"
+#include "TerminalProgress.h"
+
+namespace zarvik {
+namespace {
+
+QString ReportName(ApplyEnd end) {
+    switch (end) {
+        case ApplyEnd::AllApplied:
+            return QStringLiteral("all");
+        case ApplyEnd::MarkerMissing:
+            return QStringLiteral("marker");
+        case ApplyEnd::TextCut:
+            break;
+    }
+    return QStringLiteral("cut");
+}
+
+// The text's bytes from the file, or from standard input when `path` is empty; none when
+// they cannot be read, which has then been said.
+std::optional<QByteArray> ReadTextBytes(const QString& path) {
+    QFile file(path);
+    const bool open =
+        path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    if (open) bytes = file.readAll();
+    if (!open || file.error() != QFileDevice::NoError) {
+        const QString source =
+            path.isEmpty() ? QStringLiteral("standard input") : QStringLiteral("\"%1\"").arg(path);
+        console::Fail(
+            exit_status::kFailed,
+            QStringLiteral("Cannot read the text from %1: %2.").arg(source, file.errorString()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void WarnUnmapped(std::size_t unmapped) {
+    if (unmapped == 0) return;
+    console::Warn(unmapped == 1 ? QStringLiteral("1 character has no Windows-1252 code and was "
+                                                 "hidden as \"?\"")
+                                : QStringLiteral("%1 characters have no Windows-1252 code and "
+                                                 "were hidden as \"?\"")
+                                      .arg(unmapped));
+}
+
+// The window's report after an apply: its label, its message box, and what its text box
+// keeps (the part of a cut text that fitted, otherwise nothing).
+void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
+                 bool json) {
+    QString kept;
+    if (report.end == ApplyEnd::TextCut) {
+        kept = QString::fromStdU32String(
+            message.characters.substr(0, static_cast<std::size_t>(report.textKept)));
+    }
+    const QString label = QString::fromStdString(report.label);
+    const QString box = QString::fromStdString(report.messageBox);
+    if (json) {
+        const QJsonObject object{
+            {QStringLiteral("level"), level},
+            {QStringLiteral("report"), ReportName(report.end)},
+            {QStringLiteral("curtext"), report.curtext},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("message"), box.isEmpty() ? QJsonValue() : QJsonValue(box)},
+            {QStringLiteral("text"), kept},
+            {QStringLiteral("unmapped"), static_cast<qint64>(message.unmapped)},
+        };
+        console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+        return;
+    }
+    WarnUnmapped(message.unmapped);
+    if (autoLevel) {
+        console::OutLine(
+            QStringLiteral("Interference Level: %1 (the lowest that holds the whole text)")
+                .arg(level));
+    }
+    console::OutLine(label);
+    if (!box.isEmpty()) console::ErrLine(box);
+}
+
+}  // namespace
+
+int RunHide(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Hides a text in the picture IN and saves the result as the 24-bit BMP file OUT, as "
+        "the window's LOAD IMAGE, APPLY MESSAGE and SAVE IMAGE do. The text comes from --text, "
+        "--text-file or standard input, as UTF-8.\n\n"
+        "Exit status: 0 the whole text was applied; 3 the text was cut or its closing marker "
+        "did not fit (OUT holds what fitted); 2 bad usage or a file that cannot be read or "
+        "written."));
+    const QCommandLineOption password = PasswordOption();
+    const QCommandLineOption level(
+        {QStringLiteral("l"), QStringLiteral("level")},
+        QStringLiteral("The interference level, 1 to 24: how many low bits of each chosen pixel "
+                       "carry the text. \"auto\" picks the lowest level that holds the whole "
+                       "text."),
+        QStringLiteral("B"));
+    const QCommandLineOption text({QStringLiteral("t"), QStringLiteral("text")},
+                                  QStringLiteral("The text to hide."), QStringLiteral("TEXT"));
+    const QCommandLineOption textFile({QStringLiteral("f"), QStringLiteral("text-file")},
+                                      QStringLiteral("Hide the text in FILE."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption raw = RawOption(
+        QStringLiteral("Take the text file or standard input byte for byte as the picture's "
+                       "Windows-1252 codes."));
+    const QCommandLineOption json = JsonOption();
+    parser.addOptions({password, level, text, textFile, raw, json});
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to hide in."));
+    parser.addPositionalArgument(QStringLiteral("OUT"),
+                                 QStringLiteral("The BMP file to write (may be IN)."));
+    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("hide IN OUT"), 2))
+        return *done;
+    const QString in = parser.positionalArguments().at(0);
+    const QString out = parser.positionalArguments().at(1);
+
+    if (!parser.isSet(password))
+        return console::Fail(exit_status::kFailed, QStringLiteral("hide needs --password"));
+    if (!parser.isSet(level)) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("hide needs --level (1 to 24, or auto)"));
+    }
+    const bool autoLevel = parser.value(level).compare(u"auto", Qt::CaseInsensitive) == 0;
+    std::optional<int> chosen = ParseLevel(parser.value(level));
+    if (!autoLevel && !chosen) {
+        return console::Fail(
+            exit_status::kFailed,
+            QStringLiteral("--level must be 1 to 24 or auto, not \"%1\"").arg(parser.value(level)));
+    }
+    if (parser.isSet(text) && parser.isSet(textFile)) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("give the text with --text or --text-file, not both"));
+    }
+    const TextForm form = parser.isSet(raw) ? TextForm::Raw : TextForm::Utf8;
+    if (form == TextForm::Raw && parser.isSet(text)) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("--raw takes the text byte for byte from --text-file "
+                                            "or standard input, not from --text"));
+    }
+    const Password pw = ParsePassword(parser.value(password));
+    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+
+    MessageText message;
+    if (parser.isSet(text)) {
+        message = FromCharacters(parser.value(text));
+    } else if (const auto bytes = ReadTextBytes(parser.value(textFile))) {
+        message = FromBytes(*bytes, form);
+    } else {
+        return exit_status::kFailed;
+    }
+    if (message.codes.empty())
+        return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
+
+    TerminalProgress progress = TerminalProgress::OnStandardError();
+    DecodedPicture picture = LoadPictureFile(in, &progress);
+    progress.Clear();
+    if (!picture.result.ok()) return console::Fail(exit_status::kFailed, picture.result.message());
+    const QString tooLong = PasswordLengthProblem(pw.codes.size(), picture.picture.width());
+    if (!tooLong.isEmpty()) return console::Fail(exit_status::kFailed, tooLong);
+
+    const StepSequence steps(pw.codes);
+    const Raster raster = RasterOf(picture.picture);
+    if (autoLevel) {
+        const std::int64_t visited = VisitedPixels(raster, steps);
+        const auto chars = static_cast<std::int64_t>(message.codes.size());
+        chosen = LowestLevelFor(chars, visited);
+        if (!chosen) {
+            return console::Fail(
+                exit_status::kPartial,
+                QStringLiteral("the text's %1 characters fit at no level with this password: "
+                               "level 24 holds %2. Nothing was written.")
+                    .arg(chars)
+                    .arg(ExactMaxChars(visited, kMaxLevel)));
+        }
+    }
+    EngineState state;
+    const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress);
+    progress.Clear();
+    const StoreResult saved = BmpWriter::Save(picture.picture, out);
+    if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
+
+    PrintReport(report, message, *chosen, autoLevel, parser.isSet(json));
+    return exit_status::Of(report.end);
+}
+
+}  // namespace zarvik

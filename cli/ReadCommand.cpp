@@ -1,0 +1,110 @@
+#include "ReadCommand.h"
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "CommandLine.h"
+#include "Console.h"
+#include "ExitStatus.h"
+#include "Extractor.h"
+#include "MessageText.h"
+#include "PasswordRules.h"
+#include "PictureFile.h"
+#include "TerminalProgress.h"
+
+namespace zarvik {
+namespace {
+
+// The window's part in a read, without a window: nobody moves the level meanwhile and there
+// are no events to let run.
+// Final, and never deleted through ReadHost, whose destructor is protected.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
+class UnattendedRead final : public ReadHost {
+  public:
+    explicit UnattendedRead(bool showAll) : showAll_(showAll) {}
+    void SetLevel(int level) override { level_ = level; }
+    int Level() const override { return level_; }
+    void PumpEvents() override {}
+    bool ShowAll() const override { return showAll_; }
+
+  private:
+    bool showAll_;
+    int level_ = 1;
+};
+
+QString ReportName(ReadEnd end) {
+    switch (end) {
+        case ReadEnd::Found:
+            return QStringLiteral("found");
+        case ReadEnd::Incomplete:
+            return QStringLiteral("incomplete");
+        case ReadEnd::NoneFound:
+            break;
+    }
+    return QStringLiteral("none");
+}
+
+}  // namespace
+
+int RunRead(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Reads the text hidden in the picture IN, as the window's LOAD IMAGE and READ MESSAGE "
+        "do: tries the levels 1 to 24 and stops at the first that holds text. The text goes to "
+        "standard output as UTF-8; the level and the report to standard error.\n\n"
+        "Exit status: 0 a complete message was found; 1 no message was found; 3 an incomplete "
+        "message was found; 2 bad usage or a file that cannot be read."));
+    const QCommandLineOption password = PasswordOption();
+    const QCommandLineOption showAll(
+        QStringLiteral("show-all"),
+        QStringLiteral("Show all characters (even if no message): every character that the "
+                       "pixels spell, header and markers included."));
+    const QCommandLineOption raw =
+        RawOption(QStringLiteral("Write the picture's Windows-1252 codes as bytes, unconverted."));
+    const QCommandLineOption json = JsonOption();
+    parser.addOptions({password, showAll, raw, json});
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to read."));
+    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN"), 1))
+        return *done;
+
+    if (!parser.isSet(password))
+        return console::Fail(exit_status::kFailed, QStringLiteral("read needs --password"));
+    const Password pw = ParsePassword(parser.value(password));
+    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+    TerminalProgress progress = TerminalProgress::OnStandardError();
+    DecodedPicture picture = LoadPictureFile(parser.positionalArguments().at(0), &progress);
+    progress.Clear();
+    if (!picture.result.ok()) return console::Fail(exit_status::kFailed, picture.result.message());
+    const QString tooLong = PasswordLengthProblem(pw.codes.size(), picture.picture.width());
+    if (!tooLong.isEmpty()) return console::Fail(exit_status::kFailed, tooLong);
+
+    EngineState state;
+    UnattendedRead host(parser.isSet(showAll));
+    const ReadReport report =
+        Extract(RasterOf(picture.picture), StepSequence(pw.codes), state, host, &progress);
+    progress.Clear();
+
+    if (parser.isSet(json)) {
+        const QJsonObject object{
+            {QStringLiteral("level"), report.level},
+            {QStringLiteral("report"), ReportName(report.end)},
+            {QStringLiteral("complete"), report.end == ReadEnd::Found},
+            {QStringLiteral("text"), CodesToString(state.msg)},
+            {QStringLiteral("hex"),
+             QString::fromLatin1(QByteArray::fromStdString(state.msg).toHex())},
+        };
+        console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+    } else {
+        const TextForm form = parser.isSet(raw) ? TextForm::Raw : TextForm::Utf8;
+        QByteArray text = CodesToBytes(state.msg, form);
+        // At a prompt, end the text's line so the prompt does not follow on from it.
+        if (!text.isEmpty() && !text.endsWith('\n') && console::IsTerminal(stdout)) text += '\n';
+        console::Out(text);
+        console::ErrLine(QStringLiteral("Interference Level: %1").arg(report.level));
+        if (!report.messageBox.empty()) console::ErrLine(QString::fromStdString(report.messageBox));
+    }
+    return exit_status::Of(report.end);
+}
+
+}  // namespace zarvik

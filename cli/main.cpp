@@ -1,0 +1,48 @@
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "CapacityCommand.h"
+#include "Console.h"
+#include "ExitStatus.h"
+#include "HideCommand.h"
+#include "ReadCommand.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zarvik-cli COMMAND [options]\n"
+    "\n"
+    "Hides a short text in the low bits of a picture's pixels and reads it back: the same\n"
+    "pictures as the Zarvik window writes and reads.\n"
+    "\n"
+    "Commands:\n"
+    "  hide IN OUT  --password PW --level B|auto [--text TEXT | --text-file FILE]\n"
+    "               hide a text (or standard input) in IN, save OUT as a 24-bit BMP\n"
+    "  read IN      --password PW [--show-all]\n"
+    "               print the text hidden in IN\n"
+    "  capacity IN  --password PW [--level B]\n"
+    "               how many characters IN holds, estimated and exact\n"
+    "\n"
+    "'zarvik-cli COMMAND --help' tells more about each.\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // No window, so no display is needed: the Qt core is enough to read and write pictures.
+    const QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    const QString command = arguments.size() > 1 ? arguments.takeAt(1) : QString();
+    if (command == QLatin1String("hide")) return zarvik::RunHide(arguments);
+    if (command == QLatin1String("read")) return zarvik::RunRead(arguments);
+    if (command == QLatin1String("capacity")) return zarvik::RunCapacity(arguments);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        command == QLatin1String("help")) {
+        zarvik::console::Out(kUsage);
+        return zarvik::exit_status::kOk;
+    }
+    const QString why = command.isEmpty() ? QStringLiteral("no command given")
+                                          : QStringLiteral("\"%1\" is no command").arg(command);
+    zarvik::console::Fail(zarvik::exit_status::kFailed, why);
+    std::fputs(kUsage, stderr);
+    return zarvik::exit_status::kFailed;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <random>
+#include <string>
+
+#include "BmpWriter.h"
+#include "CliProcess.h"
+
+namespace zarvik::test {
+
+// Names each row of a test table after its `name`.
+struct RowName {
+    template <class Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};
+
+// A fresh folder for each test, with helpers to make the files the program is given.
+class CliTest : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    // A 24-bit BMP of seeded random colours, as the window saves them.
+    QString MakePicture(int width, int height, const QString& name = QStringLiteral("in.bmp"),
+                        unsigned seed = 1) {
+        QImage picture(width, height, QImage::Format_RGBX8888);
+        std::mt19937 random(seed);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+        }
+        const QString path = Path(name);
+        EXPECT_TRUE(BmpWriter::Save(picture, path).ok());
+        return path;
+    }
+
+    QString MakeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray Contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+};
+
+}  // namespace zarvik::test

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "CliFixture.h"
+
+namespace zarvik::test {
+namespace {
+
+// --json prints exactly one object on one line, and nothing else on either stream.
+QJsonObject ObjectOf(const CliRun& run) {
+    EXPECT_EQ(run.err, "") << testing::PrintToString(run);
+    EXPECT_TRUE(run.out.endsWith('\n'));
+    EXPECT_EQ(run.out.count('\n'), 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    return document.object();
+}
+
+std::string Json(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// 16 x 8 pixels, stride 1: 7 characters fit whole at level 1.
+class JsonTest : public CliTest {
+  protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        in = MakePicture(16, 8);
+    }
+
+    CliRun Hide(const QString& text, const QString& level) {
+        return RunCli({QStringLiteral("hide"), in, out, QStringLiteral("-p"), QStringLiteral("A"),
+                       QStringLiteral("-l"), level, QStringLiteral("-t"), text,
+                       QStringLiteral("--json")});
+    }
+
+    CliRun Read(const QString& password = QStringLiteral("A")) {
+        return RunCli({QStringLiteral("read"), out, QStringLiteral("-p"), password,
+                       QStringLiteral("--json")});
+    }
+
+    QString in;
+    QString out = Path(QStringLiteral("out.bmp"));
+};
+
+struct HideCase {
+    const char* name;
+    QString text;
+    QString level;
+    int status;
+    QJsonObject expected;
+};
+
+void PrintTo(const HideCase& row, std::ostream* os) { *os << row.name; }
+
+class JsonHideTest : public JsonTest, public testing::WithParamInterface<HideCase> {};
+
+TEST_P(JsonHideTest, ReportsWhatTheWindowWouldShow) {
+    const CliRun run = Hide(GetParam().text, GetParam().level);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(Json(ObjectOf(run)), Json(GetParam().expected));
+}
+
+const QJsonValue kNull;
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, JsonHideTest,
+    testing::Values(
+        HideCase{"All", QStringLiteral("Gr\u00FC\u00DF"), QStringLiteral("1"), 0,
+                 QJsonObject{{QStringLiteral("level"), 1},
+                             {QStringLiteral("report"), QStringLiteral("all")},
+                             {QStringLiteral("curtext"), 14},
+                             {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 5")},
+                             {QStringLiteral("message"), kNull},
+                             {QStringLiteral("text"), QString()},
+                             {QStringLiteral("unmapped"), 0}}},
+        HideCase{"Auto", QString(20, QLatin1Char('a')), QStringLiteral("auto"), 0,
+                 QJsonObject{{QStringLiteral("level"), 2},
+                             {QStringLiteral("report"), QStringLiteral("all")},
+                             {QStringLiteral("curtext"), 30},
+                             {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 21")},
+                             {QStringLiteral("message"), kNull},
+                             {QStringLiteral("text"), QString()},
+                             {QStringLiteral("unmapped"), 0}}},
+        HideCase{"Marker", QStringLiteral("12345678"), QStringLiteral("1"), 3,
+                 QJsonObject{{QStringLiteral("level"), 1},
+                             {QStringLiteral("report"), QStringLiteral("marker")},
+                             {QStringLiteral("curtext"), 17},
+                             {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 9")},
+                             {QStringLiteral("message"),
+                              QStringLiteral("Unable to apply the 'end of message' character.\r\n"
+                                             "When read, this message will appear as incomplete, "
+                                             "but it's not.")},
+                             {QStringLiteral("text"), QString()},
+                             {QStringLiteral("unmapped"), 0}}},
+        // The text box keeps the characters as typed, also those stored as "?".
+        HideCase{"Cut", QStringLiteral("\u2603bcdefghijkl"), QStringLiteral("1"), 3,
+                 QJsonObject{{QStringLiteral("level"), 1},
+                             {QStringLiteral("report"), QStringLiteral("cut")},
+                             {QStringLiteral("curtext"), 17},
+                             {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 9")},
+                             {QStringLiteral("message"),
+                              QStringLiteral("Unable to apply all text.  The textbox shows the "
+                                             "actual amount.")},
+                             {QStringLiteral("text"), QStringLiteral("\u2603bcdefghi")},
+                             {QStringLiteral("unmapped"), 1}}}),
+    RowName());
+
+TEST_F(JsonTest, ReadFoundGivesTextAndCodes) {
+    ASSERT_EQ(Hide(QStringLiteral("Gr\u00FC\u00DF\u20AC"), QStringLiteral("3")).status, 0);
+    const CliRun run = Read();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Json(ObjectOf(run)),
+              Json({{QStringLiteral("level"), 3},
+                    {QStringLiteral("report"), QStringLiteral("found")},
+                    {QStringLiteral("complete"), true},
+                    {QStringLiteral("text"), QStringLiteral("Gr\u00FC\u00DF\u20AC")},
+                    {QStringLiteral("hex"), QStringLiteral("4772fcdf80")}}));
+}
+
+TEST_F(JsonTest, ReadIncompleteGivesWhatWasThere) {
+    ASSERT_EQ(Hide(QStringLiteral("12345678"), QStringLiteral("1")).status, 3);
+    const CliRun run = Read();
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(Json(ObjectOf(run)),
+              Json({{QStringLiteral("level"), 1},
+                    {QStringLiteral("report"), QStringLiteral("incomplete")},
+                    {QStringLiteral("complete"), false},
+                    {QStringLiteral("text"), QStringLiteral("12345678")},
+                    {QStringLiteral("hex"), QStringLiteral("3132333435363738")}}));
+}
+
+TEST_F(JsonTest, ReadNoneEndsAtLevel24) {
+    ASSERT_EQ(Hide(QStringLiteral("x"), QStringLiteral("1")).status, 0);
+    const CliRun run = Read(QStringLiteral("Q"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Json(ObjectOf(run)), Json({{QStringLiteral("level"), 24},
+                                         {QStringLiteral("report"), QStringLiteral("none")},
+                                         {QStringLiteral("complete"), false},
+                                         {QStringLiteral("text"), QString()},
+                                         {QStringLiteral("hex"), QString()}}));
+}
+
+// 128 pixels of stride 1: the estimate is 128 / (8 / B) - 9, exact here, as no row end cuts
+// a character.
+TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
+    const QStringList measure = {QStringLiteral("capacity"), in, QStringLiteral("-p"),
+                                 QStringLiteral("A"), QStringLiteral("--json")};
+    const CliRun one = RunCli(measure + QStringList{QStringLiteral("-l"), QStringLiteral("2")});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(Json(ObjectOf(one)),
+              Json({{QStringLiteral("estimate"), QStringLiteral("Approx. Max Chars: 23")},
+                    {QStringLiteral("exact"), 23}}));
+
+    const CliRun all = RunCli(measure);
+    EXPECT_EQ(all.status, 0);
+    const QJsonObject object = ObjectOf(all);
+    const QJsonArray estimates = object.value(QStringLiteral("estimate")).toArray();
+    const QJsonArray exacts = object.value(QStringLiteral("exact")).toArray();
+    ASSERT_EQ(estimates.size(), 24);
+    ASSERT_EQ(exacts.size(), 24);
+    for (int b = 1; b <= 24; ++b) {
+        EXPECT_EQ(estimates[b - 1].toString(),
+                  QStringLiteral("Approx. Max Chars: %1").arg(16 * b - 9));
+        EXPECT_EQ(exacts[b - 1].toInteger(), 16 * b - 9);
+    }
+}
+
+}  // namespace
+}  // namespace zarvik::test
