@@ -1,7 +1,6 @@
 #include "PictureFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "PictureDecoder.h"
 #include "ProgressFile.h"
@@ -9,13 +8,8 @@
 namespace zarvik {
 
 DecodedPicture LoadPictureFile(const QString& path, ProgressSink* progress) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {{}, StoreResult::NotFound(path)};
-    if (info.isDir()) return {{}, StoreResult::IsFolder(path)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {{}, StoreResult::CannotOpen(path, file.errorString())};
-    }
+    QFile file;
+    if (StoreResult opened = PictureDecoder::Open(path, file); !opened.ok()) return {{}, opened};
     if (progress == nullptr) return PictureDecoder().Decode(file, path);
     ProgressFile followed(file, *progress);
     return PictureDecoder().Decode(followed, path);

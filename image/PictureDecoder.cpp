@@ -1,5 +1,6 @@
 #include "PictureDecoder.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <limits>
@@ -40,6 +41,15 @@ QImage::Format StraightAlphaFormat(QImage::Format format) {
 }
 
 }  // namespace
+
+StoreResult PictureDecoder::Open(const QString& path, QFile& file) {
+    const QFileInfo info(path);
+    if (!info.exists()) return StoreResult::NotFound(path);
+    if (info.isDir()) return StoreResult::IsFolder(path);
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) return StoreResult::CannotOpen(path, file.errorString());
+    return {};
+}
 
 DecodedPicture PictureDecoder::Decode(QIODevice& device, const QString& fileName) const {
     const qint64 start = device.pos();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -21,6 +22,11 @@ class PictureDecoder {
     explicit PictureDecoder(qint64 maxPixels = kMaxPixels) : maxPixels_(maxPixels) {}
 
     qint64 maxPixels() const { return maxPixels_; }
+
+    // Opens `path` into `file` for reading, or says in the store's words why it cannot: no
+    // such file, a folder, or the system's reason. Every loader starts here, so that the
+    // window and the command line tell the same story.
+    static StoreResult Open(const QString& path, QFile& file);
 
     // Reads the whole device from its current position. `fileName` is only used in messages.
     DecodedPicture Decode(QIODevice& device, const QString& fileName) const;

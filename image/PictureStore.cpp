@@ -1,7 +1,6 @@
 #include "PictureStore.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "BmpWriter.h"
 
@@ -31,11 +30,8 @@ void PictureStore::WritePixel(int x, int y, ColourValue value) {
 Raster PictureStore::raster() { return picture_.raster(); }
 
 StoreResult PictureStore::LoadPictureFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return StoreResult::NotFound(path);
-    if (info.isDir()) return StoreResult::IsFolder(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return StoreResult::CannotOpen(path, file.errorString());
+    QFile file;
+    if (StoreResult opened = PictureDecoder::Open(path, file); !opened.ok()) return opened;
 
     DecodedPicture decoded = decoder_.Decode(file, path);
     if (!decoded.result.ok()) return decoded.result;
