@@ -87,7 +87,8 @@ BENCHMARK(BM_WindowApply)->Unit(benchmark::kMillisecond);
 
 void BM_EngineApply(benchmark::State& state) {
     Scene& scene = Scene::Get();
-    const std::string codes = cp1252::Encode(scene.text.toStdU32String());
+    const std::string codes = cp1252::Encode({reinterpret_cast<const char16_t*>(scene.text.utf16()),
+                                              static_cast<std::size_t>(scene.text.size())});
     EngineState engine;
     for (auto _ : state) Embed(scene.window->store().raster(), codes, StepSequence("A"), 1, engine);
 }

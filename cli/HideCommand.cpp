@@ -66,8 +66,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
                  bool json) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
-        kept = QString::fromStdU32String(
-            message.characters.substr(0, static_cast<std::size_t>(report.textKept)));
+        kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
     }
     const QString label = QString::fromStdString(report.label);
     const QString box = QString::fromStdString(report.messageBox);

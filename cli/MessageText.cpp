@@ -3,11 +3,18 @@
 #include "Cp1252.h"
 
 namespace zarvik {
+namespace {
+
+std::u16string_view Units(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
 
 MessageText FromCharacters(const QString& text) {
     MessageText message;
-    message.characters = text.toStdU32String();
-    message.codes = cp1252::Encode(message.characters, &message.unmapped);
+    message.characters = text;
+    message.codes = cp1252::Encode(Units(text), &message.unmapped);
     return message;
 }
 
@@ -15,12 +22,17 @@ MessageText FromBytes(const QByteArray& bytes, TextForm form) {
     if (form == TextForm::Utf8) return FromCharacters(QString::fromUtf8(bytes));
     MessageText message;
     message.codes = bytes.toStdString();
-    message.characters = cp1252::Decode(message.codes);
+    message.characters = CodesToString(message.codes);
     return message;
 }
 
 QString CodesToString(std::string_view codes) {
-    return QString::fromStdU32String(cp1252::Decode(codes));
+    const std::u16string text = cp1252::Decode(codes);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FirstCharacters(const QString& text, std::size_t count) {
+    return text.left(static_cast<qsizetype>(cp1252::Utf16Units(Units(text), count)));
 }
 
 QByteArray CodesToBytes(std::string_view codes, TextForm form) {

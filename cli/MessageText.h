@@ -15,7 +15,7 @@ enum class TextForm { Utf8, Raw };
 // A message as the picture carries it, beside the characters it was made from.
 struct MessageText {
     // What the user gave: after a cut apply the window's text box keeps the first of these.
-    std::u32string characters;
+    QString characters;
     // One Windows-1252 code for each character.
     std::string codes;
     // Characters without a code, and bytes that are not UTF-8: each became "?".
@@ -26,6 +26,8 @@ MessageText FromCharacters(const QString& text);
 MessageText FromBytes(const QByteArray& bytes, TextForm form);
 
 QString CodesToString(std::string_view codes);
+// The first `count` characters of the text, a surrogate pair counting as one.
+QString FirstCharacters(const QString& text, std::size_t count);
 QByteArray CodesToBytes(std::string_view codes, TextForm form);
 
 }  // namespace zarvik

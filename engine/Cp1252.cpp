@@ -27,26 +27,6 @@ int FromUnicode(char32_t ch) {
     return -1;
 }
 
-std::string Encode(std::u32string_view text, std::size_t* unmapped) {
-    std::string codes;
-    codes.reserve(text.size());
-    std::size_t missing = 0;
-    for (const char32_t ch : text) {
-        const int code = FromUnicode(ch);
-        if (code < 0) ++missing;
-        codes.push_back(code < 0 ? kUnmapped : static_cast<char>(static_cast<std::uint8_t>(code)));
-    }
-    if (unmapped != nullptr) *unmapped = missing;
-    return codes;
-}
-
-std::u32string Decode(std::string_view codes) {
-    std::u32string text;
-    text.reserve(codes.size());
-    for (const char c : codes) text.push_back(ToUnicode(static_cast<std::uint8_t>(c)));
-    return text;
-}
-
 namespace {
 
 bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -74,7 +54,7 @@ std::string Encode(std::u16string_view text, std::size_t* unmapped) {
     return codes;
 }
 
-std::u16string DecodeUtf16(std::string_view codes) {
+std::u16string Decode(std::string_view codes) {
     std::u16string text(codes.size(), u'\0');
     for (std::size_t i = 0; i < codes.size(); ++i)
         text[i] = static_cast<char16_t>(ToUnicode(static_cast<std::uint8_t>(codes[i])));

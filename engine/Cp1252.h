@@ -19,14 +19,11 @@ char32_t ToUnicode(std::uint8_t code);
 // The code of a character, or -1 when Windows-1252 has none.
 int FromUnicode(char32_t ch);
 
-// Characters without a code become "?"; `unmapped`, when given, counts them.
-std::string Encode(std::u32string_view text, std::size_t* unmapped = nullptr);
-std::u32string Decode(std::string_view codes);
-
-// The same for UTF-16 text, what window toolkits hold: a surrogate pair is one character,
-// and so is an unpaired surrogate (without a code either way).
+// Text arrives as UTF-16, what window toolkits hold: a surrogate pair is one character, and
+// so is an unpaired surrogate (without a code either way). Characters without a code
+// become "?"; `unmapped`, when given, counts them.
 std::string Encode(std::u16string_view text, std::size_t* unmapped = nullptr);
-std::u16string DecodeUtf16(std::string_view codes);
+std::u16string Decode(std::string_view codes);
 // How many UTF-16 units the first `characters` characters of `text` take.
 std::size_t Utf16Units(std::u16string_view text, std::size_t characters);
 

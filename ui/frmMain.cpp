@@ -40,7 +40,7 @@ std::u16string_view Units(const QString& text) {
 std::string Codes(const QString& text) { return cp1252::Encode(Units(text)); }
 
 QString FromCodes(const std::string& codes) {
-    const std::u16string text = cp1252::DecodeUtf16(codes);
+    const std::u16string text = cp1252::Decode(codes);
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 

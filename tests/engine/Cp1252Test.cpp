@@ -24,7 +24,7 @@ TEST(Cp1252Test, KnownCharacters) {
 TEST(Cp1252Test, CharactersWithoutACodeBecomeQuestionMarks) {
     // U+0080 has no code: its place went to the euro sign.
     std::size_t unmapped = 0;
-    EXPECT_EQ(cp1252::Encode(U"a€\u0080Ā😀§", &unmapped), std::string("a\x80???\xA7"));
+    EXPECT_EQ(cp1252::Encode(u"a€\u0080Ā😀§", &unmapped), std::string("a\x80???\xA7"));
     EXPECT_EQ(unmapped, 3u);
 }
 
@@ -47,7 +47,7 @@ TEST(Cp1252Test, Utf16TextCountsCharactersNotUnits) {
     EXPECT_EQ(unmapped, 2u);
     EXPECT_EQ(cp1252::Utf16Units(text, 2), 3u);
     EXPECT_EQ(cp1252::Utf16Units(text, 9), text.size());
-    EXPECT_EQ(cp1252::DecodeUtf16("\x80\xA7x"), u"€§x");
+    EXPECT_EQ(cp1252::Decode("\x80\xA7x"), u"€§x");
 }
 
 }  // namespace
