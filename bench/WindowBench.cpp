@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "Cp1252.h"
@@ -16,6 +15,7 @@
 #include "PictureView.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
+#include "TextBox.h"
 #include "frmMain.h"
 
 namespace zarvik {
@@ -104,6 +104,8 @@ void BM_WindowRead(benchmark::State& state) {
         scene.window->txtPassword->setText(QStringLiteral("A"));
         state.ResumeTiming();
         scene.window->cmdRead_Click();
+        // Showing it is part of the work: paint the box as the screen would.
+        benchmark::DoNotOptimize(scene.window->txtText->grab());
     }
     if (scene.window->txtText->toPlainText().size() != scene.text.size())
         state.SkipWithError("the message did not come back whole");

@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -23,6 +22,7 @@
 #include "ProgressShape.h"
 #include "QtFeedback.h"
 #include "StepSequence.h"
+#include "TextBox.h"
 
 namespace zarvik {
 namespace {
@@ -123,12 +123,8 @@ void frmMain::BuildControls() {
     pctBackup = Make<PictureView>(this, tr("Backup picture"));
     Place(pctBackup, 0, 0, 3612, 2772);
     pctBackup->hide();
-    txtText = Make<QPlainTextEdit>(this, tr("Message text"));
+    txtText = Make<TextBox>(this, tr("Message text"));
     Place(txtText, 480, 2880, 3132, 1332);
-    txtText->setTabChangesFocus(true);
-    // Breaking only between words costs time that grows with the square of a word's length:
-    // a message of a million characters without a blank froze the window for minutes.
-    txtText->setWordWrapMode(QTextOption::WrapAnywhere);
 
     // Inside the panel, back to front: the labels behind all the rest.
     const auto autoSizedLabel = [&](const QString& name, const QString& caption, int top) {

@@ -13,7 +13,6 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 
@@ -23,6 +22,7 @@ class PasswordBox;
 class PictureStore;
 class PictureView;
 class ProgressShape;
+class TextBox;
 
 // The program's one window. Its controls keep the names users' guides and the file
 // format's history know them by; each handler reads controls, calls the engine or the
@@ -43,7 +43,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     PictureView* pctPicture;
     PictureView* pctBackup;
     QFrame* Picture1;
-    QPlainTextEdit* txtText;
+    TextBox* txtText;
     QLabel* Label1;
     QLabel* Label2;
     PasswordBox* txtPassword;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include "PasswordBox.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
+#include "TextBox.h"
 #include "frmMain.h"
 
 namespace zarvik::test {

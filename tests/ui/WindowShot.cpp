@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QThread>
 
+#include "PasswordBox.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
+#include "TextBox.h"
 #include "frmMain.h"
 
 namespace {
@@ -59,6 +61,10 @@ int main(int argc, char* argv[]) {
         qWarning("the picture did not load: %s", qPrintable(events.join(QLatin1Char(' '))));
         return 1;
     }
+    window.txtText->setPlainText(
+        QStringLiteral("Meet me by the old mill at nine. Bring the map and the lantern."));
+    window.txtPassword->setText(QStringLiteral("MILL"));
+    window.txtPassword_KeyUp();
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
         QThread::msleep(25);

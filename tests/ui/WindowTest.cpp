@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "ProgressShape.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
+#include "TextBox.h"
 #include "frmMain.h"
 
 namespace zarvik {

@@ -1,0 +1,576 @@
+#include "TextBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <algorithm>
+
+namespace zarvik {
+namespace {
+
+constexpr int kMargin = 3;
+// What an input method gets to see around the caret; a whole message may be megabytes.
+constexpr qsizetype kSurroundingReach = 512;
+
+bool IsWordCharacter(QChar ch) { return ch.isLetterOrNumber() || ch.isMark() || ch == u'_'; }
+bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
+
+// Typed text that is a control character (Escape, a stray Ctrl+letter) is not text.
+bool IsTypedText(const QString& text) {
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar ch) {
+        return ch.category() == QChar::Other_Control;
+    });
+}
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QAbstractScrollArea(parent), glyphs_(font()) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::WheelFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextBox::OnScrollAction);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextBox::OnScrolled);
+    Relayout();
+}
+
+void TextBox::setPlainText(const QString& text) {
+    text_ = text;
+    caret_ = anchor_ = top_ = 0;
+    wantedX_ = -1;
+    history_.Clear();
+    // The first row always starts at 0; nothing else needs measuring until it is shown.
+    rows_.Reset(text_, WrapWidth());
+    rangeStale_ = true;
+    viewport()->update();
+    emit textChanged();
+}
+
+QString TextBox::selectedText() const { return text_.mid(From(), To() - From()); }
+
+void TextBox::select(qsizetype anchor, qsizetype caret) {
+    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
+    MoveCaret(caret, true);
+}
+
+void TextBox::undo() {
+    const auto edit = history_.Undo();
+    if (!edit) return;
+    text_.replace(edit->at, edit->inserted.size(), edit->removed);
+    caret_ = edit->caretBefore;
+    anchor_ = edit->anchorBefore;
+    TextEdited();
+}
+
+void TextBox::redo() {
+    const auto edit = history_.Redo();
+    if (!edit) return;
+    text_.replace(edit->at, edit->removed.size(), edit->inserted);
+    caret_ = anchor_ = edit->at + edit->inserted.size();
+    TextEdited();
+}
+
+void TextBox::cut() {
+    if (!HasSelection()) return;
+    copy();
+    Insert(QString());
+}
+
+void TextBox::copy() const {
+    if (HasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void TextBox::paste() {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (!pasted.isEmpty()) Insert(pasted);
+}
+
+void TextBox::Replace(qsizetype from, qsizetype to, const QString& inserted, bool typed) {
+    EditHistory::Edit edit{from, text_.mid(from, to - from), inserted, caret_, anchor_};
+    text_.replace(from, to - from, inserted);
+    caret_ = anchor_ = from + inserted.size();
+    history_.Record(std::move(edit), typed);
+    TextEdited();
+}
+
+void TextBox::DeleteTo(qsizetype other) {
+    if (HasSelection())
+        Insert(QString());
+    else if (other != caret_)
+        Replace(std::min(caret_, other), std::max(caret_, other), QString());
+}
+
+void TextBox::TextEdited() {
+    wantedX_ = -1;
+    Relayout();
+    EnsureCaretShown();
+    RestartBlink();
+    emit textChanged();
+}
+
+void TextBox::MoveCaret(qsizetype pos, bool select) {
+    caret_ = std::clamp<qsizetype>(pos, 0, text_.size());
+    if (!select) anchor_ = caret_;
+    history_.Seal();
+    EnsureCaretShown();
+    RestartBlink();
+    if (select) ShareSelection();
+}
+
+void TextBox::ShareSelection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void TextBox::RestartBlink() {
+    caretOn_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && isEnabled() && flash > 0)
+        blink_.start(flash / 2, this);
+    else
+        blink_.stop();
+    viewport()->update();
+}
+
+// ---- Geometry ----
+
+int TextBox::RowHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+int TextBox::WrapWidth() const { return viewport()->width() - 2 * kMargin - 1; }
+
+int TextBox::FullRows() const {
+    return std::max(1, (viewport()->height() - 2 * kMargin) / RowHeight());
+}
+
+bool TextBox::CaretIn(const TextRows::Row& row) const {
+    return caret_ >= row.start && (row.last() || caret_ < row.next);
+}
+
+qsizetype TextBox::PositionAt(QPoint point) const {
+    const int y = point.y() - kMargin;
+    const int steps = y < 0 ? -1 - (-y - 1) / RowHeight() : y / RowHeight();
+    const TextRows::Row row = RowsOn(top_, steps);
+    return rows_.Hit(row, point.x() - kMargin);
+}
+
+QRect TextBox::CaretRect() const {
+    TextRows::Row row = rows_.RowAt(top_);
+    for (int k = 0; k <= FullRows(); ++k) {
+        if (CaretIn(row))
+            return {kMargin + rows_.X(row, caret_), kMargin + k * RowHeight(), 1, RowHeight()};
+        if (row.last()) break;
+        row = rows_.Below(row);
+    }
+    return {};
+}
+
+// ---- Layout and scrolling ----
+
+void TextBox::Relayout() {
+    rows_.Reset(text_, WrapWidth());
+    top_ = rows_.RowOf(std::min(top_, text_.size())).start;
+    rangeStale_ = true;
+    viewport()->update();
+}
+
+TextRows::Row TextBox::RowsOn(qsizetype rowStart, qsizetype count) const {
+    TextRows::Row row = rows_.RowAt(rowStart);
+    for (; count > 0 && !row.last(); --count) row = rows_.Below(row);
+    for (; count < 0 && row.start > 0; ++count) row = rows_.Above(row);
+    return row;
+}
+
+void TextBox::EnsureScrollRange() {
+    if (!rangeStale_) return;
+    rangeStale_ = false;
+    // Scrolled to the end, the last row sits at the bottom of the view.
+    TextRows::Row row = rows_.Last();
+    for (int k = 1; k < FullRows() && row.start > 0; ++k) row = rows_.Above(row);
+    maxTop_ = row.start;
+    if (top_ > maxTop_) top_ = maxTop_;
+    SyncScrollBar();
+}
+
+void TextBox::SyncScrollBar() {
+    const TextRows::Row below = RowsOn(top_, FullRows());
+    const qsizetype shown =
+        std::max<qsizetype>(1, (below.last() ? text_.size() : below.start) - top_);
+    QScrollBar* bar = verticalScrollBar();
+    settingBar_ = true;
+    bar->setRange(0, static_cast<int>(maxTop_));
+    bar->setPageStep(static_cast<int>(shown));
+    bar->setSingleStep(static_cast<int>(std::max<qsizetype>(1, shown / FullRows())));
+    bar->setValue(static_cast<int>(top_));
+    settingBar_ = false;
+}
+
+void TextBox::ScrollTo(qsizetype rowStart) {
+    EnsureScrollRange();
+    top_ = std::min(rowStart, maxTop_);
+    SyncScrollBar();
+    viewport()->update();
+}
+
+void TextBox::EnsureCaretShown() {
+    EnsureScrollRange();
+    const TextRows::Row caretRow = rows_.RowOf(caret_);
+    if (caretRow.start <= top_) {
+        ScrollTo(caretRow.start);
+        return;
+    }
+    TextRows::Row row = rows_.RowAt(top_);
+    for (int k = 1; k < FullRows() && !row.last(); ++k) {
+        row = rows_.Below(row);
+        if (row.start == caretRow.start) return;
+    }
+    if (row.start >= caretRow.start) return;
+    ScrollTo(RowsOn(caretRow.start, 1 - FullRows()).start);
+}
+
+void TextBox::OnScrollAction(int action) {
+    const int page = std::max(1, FullRows() - 1);
+    qsizetype rows = 0;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            rows = 1;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            rows = -1;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            rows = page;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            rows = -page;
+            break;
+        default:
+            return;  // a drag lands wherever it lands: see OnScrolled
+    }
+    EnsureScrollRange();
+    verticalScrollBar()->setSliderPosition(
+        static_cast<int>(std::min(RowsOn(top_, rows).start, maxTop_)));
+}
+
+void TextBox::OnScrolled(int value) {
+    if (settingBar_) return;
+    top_ = rows_.RowOf(value).start;
+    viewport()->update();
+}
+
+// ---- Events ----
+
+void TextBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    Relayout();
+}
+
+void TextBox::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        glyphs_ = TextGlyphs(font());
+        Relayout();
+    } else if (event->type() == QEvent::EnabledChange) {
+        RestartBlink();
+    }
+}
+
+void TextBox::paintEvent(QPaintEvent*) {
+    EnsureScrollRange();
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QColor ink = palette().color(group, QPalette::Text);
+    const QColor selectedInk = palette().color(group, QPalette::HighlightedText);
+    const QColor highlight = palette().color(group, QPalette::Highlight);
+    const int height = RowHeight();
+    const int ascent = fontMetrics().ascent();
+    const bool showCaret = hasFocus() && isEnabled() && caretOn_;
+
+    int y = kMargin;
+    TextRows::Row row = rows_.RowAt(top_);
+    for (;;) {
+        int x = 0;
+        for (qsizetype i = row.start; i < row.end; i += TextGlyphs::Units(text_, i)) {
+            const int w = glyphs_.Width(text_, i, x);
+            const bool selected = i >= From() && i < To();
+            if (selected) painter.fillRect(kMargin + x, y, w, height, highlight);
+            const QString glyph = glyphs_.Shown(text_, i);
+            if (!glyph.isEmpty()) {
+                painter.setPen(selected ? selectedInk : ink);
+                painter.drawText(kMargin + x, y + ascent, glyph);
+            }
+            x += w;
+        }
+        // A selected line break shows as a little selected room after the row.
+        if (!row.last() && row.next > row.end && row.end >= From() && row.end < To())
+            painter.fillRect(kMargin + x, y, fontMetrics().averageCharWidth(), height, highlight);
+        if (showCaret && CaretIn(row))
+            painter.fillRect(kMargin + rows_.X(row, caret_), y, 1, height, ink);
+        y += height;
+        if (row.last() || y >= viewport()->height()) break;
+        row = rows_.Below(row);
+    }
+}
+
+qsizetype TextBox::WordStart(qsizetype pos) const {
+    while (pos > 0 && IsWordCharacter(text_[pos - 1])) --pos;
+    return pos;
+}
+
+qsizetype TextBox::WordEnd(qsizetype pos) const {
+    while (pos < text_.size() && IsWordCharacter(text_[pos])) ++pos;
+    return pos;
+}
+
+qsizetype TextBox::Target(Move move) {
+    const qsizetype size = text_.size();
+    switch (move) {
+        case Move::NextChar:
+            return caret_ < size ? caret_ + TextGlyphs::Units(text_, caret_) : size;
+        case Move::PreviousChar:
+            return caret_ > 0 ? TextGlyphs::Previous(text_, caret_) : 0;
+        case Move::NextWord: {
+            qsizetype pos =
+                caret_ < size && !IsWordCharacter(text_[caret_]) && !IsBlank(text_[caret_])
+                    ? caret_ + 1
+                    : WordEnd(caret_);
+            while (pos < size && IsBlank(text_[pos])) ++pos;
+            return pos;
+        }
+        case Move::PreviousWord: {
+            qsizetype pos = caret_;
+            while (pos > 0 && IsBlank(text_[pos - 1])) --pos;
+            const qsizetype start = WordStart(pos);
+            return start < pos ? start : std::max<qsizetype>(0, pos - 1);
+        }
+        case Move::RowStart:
+            return rows_.RowOf(caret_).start;
+        case Move::RowEnd: {
+            const TextRows::Row row = rows_.RowOf(caret_);
+            // At a wrapped row's very end the caret would show on the row below.
+            return row.next == row.end ? TextGlyphs::Previous(text_, row.end) : row.end;
+        }
+        case Move::TextStart:
+            return 0;
+        case Move::TextEnd:
+            return size;
+        case Move::RowBelow:
+        case Move::RowAbove:
+        case Move::PageBelow:
+        case Move::PageAbove: {
+            const bool down = move == Move::RowBelow || move == Move::PageBelow;
+            const bool page = move == Move::PageBelow || move == Move::PageAbove;
+            const TextRows::Row from = rows_.RowOf(caret_);
+            if (wantedX_ < 0) wantedX_ = rows_.X(from, caret_);
+            const qsizetype count = (page ? std::max(1, FullRows() - 1) : 1) * (down ? 1 : -1);
+            const TextRows::Row to = RowsOn(from.start, count);
+            if (page) ScrollTo(RowsOn(top_, count).start);
+            if (to.start == from.start) return down ? size : 0;
+            return rows_.Hit(to, wantedX_);
+        }
+    }
+    return caret_;
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    struct Motion {
+        QKeySequence::StandardKey key;
+        Move move;
+        bool select;
+    };
+    static constexpr Motion kMotions[] = {
+        {QKeySequence::MoveToNextChar, Move::NextChar, false},
+        {QKeySequence::SelectNextChar, Move::NextChar, true},
+        {QKeySequence::MoveToPreviousChar, Move::PreviousChar, false},
+        {QKeySequence::SelectPreviousChar, Move::PreviousChar, true},
+        {QKeySequence::MoveToNextWord, Move::NextWord, false},
+        {QKeySequence::SelectNextWord, Move::NextWord, true},
+        {QKeySequence::MoveToPreviousWord, Move::PreviousWord, false},
+        {QKeySequence::SelectPreviousWord, Move::PreviousWord, true},
+        {QKeySequence::MoveToStartOfLine, Move::RowStart, false},
+        {QKeySequence::SelectStartOfLine, Move::RowStart, true},
+        {QKeySequence::MoveToEndOfLine, Move::RowEnd, false},
+        {QKeySequence::SelectEndOfLine, Move::RowEnd, true},
+        {QKeySequence::MoveToNextLine, Move::RowBelow, false},
+        {QKeySequence::SelectNextLine, Move::RowBelow, true},
+        {QKeySequence::MoveToPreviousLine, Move::RowAbove, false},
+        {QKeySequence::SelectPreviousLine, Move::RowAbove, true},
+        {QKeySequence::MoveToNextPage, Move::PageBelow, false},
+        {QKeySequence::SelectNextPage, Move::PageBelow, true},
+        {QKeySequence::MoveToPreviousPage, Move::PageAbove, false},
+        {QKeySequence::SelectPreviousPage, Move::PageAbove, true},
+        {QKeySequence::MoveToStartOfDocument, Move::TextStart, false},
+        {QKeySequence::SelectStartOfDocument, Move::TextStart, true},
+        {QKeySequence::MoveToEndOfDocument, Move::TextEnd, false},
+        {QKeySequence::SelectEndOfDocument, Move::TextEnd, true},
+    };
+    for (const Motion& motion : kMotions) {
+        if (!event->matches(motion.key)) continue;
+        const bool vertical = motion.move == Move::RowBelow || motion.move == Move::RowAbove ||
+                              motion.move == Move::PageBelow || motion.move == Move::PageAbove;
+        // A run of Up and Down keeps to the column it started from.
+        if (!vertical) wantedX_ = -1;
+        qsizetype target = Target(motion.move);
+        // Left or Right without Shift first drops a selection, at the side it points to.
+        if (HasSelection() && !motion.select && motion.move == Move::NextChar) target = To();
+        if (HasSelection() && !motion.select && motion.move == Move::PreviousChar) target = From();
+        MoveCaret(target, motion.select);
+        return;
+    }
+
+    wantedX_ = -1;
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        redo();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        DeleteTo(Target(Move::NextWord));
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        DeleteTo(Target(Move::PreviousWord));
+    } else if (event->matches(QKeySequence::Delete)) {
+        DeleteTo(Target(Move::NextChar));
+    } else if (event->key() == Qt::Key_Backspace) {
+        DeleteTo(Target(Move::PreviousChar));
+    } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
+               event->matches(QKeySequence::InsertLineSeparator)) {
+        Insert(QStringLiteral("\n"), true);
+    } else if (IsTypedText(event->text()) && !(event->modifiers() & Qt::ControlModifier)) {
+        Insert(event->text(), true);
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TextBox::mousePressEvent(QMouseEvent* event) {
+    const qsizetype pos = PositionAt(event->position().toPoint());
+    wantedX_ = -1;
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        MoveCaret(pos, event->modifiers() & Qt::ShiftModifier);
+    } else if (event->button() == Qt::MiddleButton &&
+               QGuiApplication::clipboard()->supportsSelection()) {
+        const QString shared = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        MoveCaret(pos, false);
+        if (!shared.isEmpty()) Insert(shared);
+    }
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint point = event->position().toPoint();
+    // Dragging past the top or bottom edge carries the text along, a row at a time.
+    if (point.y() < 0) ScrollTo(RowsOn(top_, -1).start);
+    if (point.y() > viewport()->height()) ScrollTo(RowsOn(top_, 1).start);
+    MoveCaret(PositionAt(point), true);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const qsizetype pos = PositionAt(event->position().toPoint());
+    qsizetype start = WordStart(pos);
+    qsizetype end = WordEnd(pos);
+    if (start == end && pos < text_.size()) end = pos + TextGlyphs::Units(text_, pos);
+    anchor_ = start;
+    MoveCaret(end, true);
+}
+
+void TextBox::wheelEvent(QWheelEvent* event) {
+    wheelDelta_ += event->angleDelta().y();
+    const int perNotch = QApplication::wheelScrollLines();
+    const int rows = wheelDelta_ * perNotch / 120;
+    if (rows != 0) {
+        wheelDelta_ -= rows * 120 / perNotch;
+        ScrollTo(RowsOn(top_, -rows).start);
+    }
+    event->accept();
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    RestartBlink();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    RestartBlink();
+}
+
+void TextBox::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
+    caretOn_ = !caretOn_;
+    viewport()->update();
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                         auto slot) {
+        QAction* action = menu.addAction(text, this, slot);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+    };
+    add(tr("&Undo"), QKeySequence::Undo, history_.canUndo(), &TextBox::undo);
+    add(tr("&Redo"), QKeySequence::Redo, history_.canRedo(), &TextBox::redo);
+    menu.addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, HasSelection(), &TextBox::cut);
+    add(tr("&Copy"), QKeySequence::Copy, HasSelection(), &TextBox::copy);
+    add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+        &TextBox::paste);
+    add(tr("Delete"), QKeySequence::Delete, HasSelection(), [this] { Insert(QString()); });
+    menu.addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, !text_.isEmpty(), &TextBox::selectAll);
+    menu.exec(event->globalPos());
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) Insert(event->commitString(), true);
+    event->accept();
+}
+
+QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const qsizetype from = std::max<qsizetype>(0, caret_ - kSurroundingReach);
+    switch (query) {
+        case Qt::ImEnabled:
+            return isEnabled();
+        case Qt::ImHints:
+            return static_cast<int>(Qt::ImhMultiLine);
+        case Qt::ImFont:
+            return font();
+        case Qt::ImCursorRectangle:
+            return CaretRect();
+        case Qt::ImCursorPosition:
+            return static_cast<int>(caret_ - from);
+        case Qt::ImAnchorPosition:
+            return static_cast<int>(
+                std::clamp(anchor_ - from, qsizetype{0}, 2 * kSurroundingReach));
+        case Qt::ImSurroundingText:
+            return text_.mid(from, 2 * kSurroundingReach);
+        case Qt::ImCurrentSelection:
+            return selectedText().left(2 * kSurroundingReach);
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+}  // namespace zarvik

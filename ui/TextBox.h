@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+
+#include "EditHistory.h"
+#include "TextGlyphs.h"
+#include "TextRows.h"
+
+namespace zarvik {
+
+// The message text box: a plain-text field that takes megabytes in one go. It keeps the
+// text as one string and lays out only the rows in view, so putting in a long message
+// costs about as much as copying it, and every code a message can hold, control
+// characters included, comes back out of it unchanged.
+//
+// It edits as users expect of a text field: typing, selecting with keys and mouse, the
+// clipboard (and the X11 selection), undo and redo, a context menu and input methods.
+// Tab moves the focus on, since the window's focus order runs through it.
+class TextBox : public QAbstractScrollArea {
+    Q_OBJECT
+
+  public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    QString toPlainText() const { return text_; }
+    // Replaces the whole text, puts the caret at its start and forgets the undo history.
+    void setPlainText(const QString& text);
+    void clear() { setPlainText(QString()); }
+
+    qsizetype caret() const { return caret_; }
+    qsizetype anchor() const { return anchor_; }
+    QString selectedText() const;
+    // The first row in view, as the position where it starts.
+    qsizetype firstShown() const { return top_; }
+    void select(qsizetype anchor, qsizetype caret);
+
+  public slots:
+    void selectAll() { select(0, text_.size()); }
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+
+  signals:
+    void textChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Scrolling moves whole rows, which the scroll bar's own steps know nothing of.
+    void scrollContentsBy(int, int) override {}
+
+  private:
+    enum class Move {
+        NextChar,
+        PreviousChar,
+        NextWord,
+        PreviousWord,
+        RowStart,
+        RowEnd,
+        RowBelow,
+        RowAbove,
+        PageBelow,
+        PageAbove,
+        TextStart,
+        TextEnd,
+    };
+
+    qsizetype From() const { return std::min(caret_, anchor_); }
+    qsizetype To() const { return std::max(caret_, anchor_); }
+    bool HasSelection() const { return caret_ != anchor_; }
+
+    int RowHeight() const;
+    int WrapWidth() const;
+    int FullRows() const;
+    bool CaretIn(const TextRows::Row& row) const;
+    QRect CaretRect() const;
+    qsizetype PositionAt(QPoint point) const;
+    qsizetype Target(Move move);
+    qsizetype WordStart(qsizetype pos) const;
+    qsizetype WordEnd(qsizetype pos) const;
+
+    // Every change of the text goes through here and into the history.
+    void Replace(qsizetype from, qsizetype to, const QString& inserted, bool typed = false);
+    void Insert(const QString& inserted, bool typed = false) {
+        Replace(From(), To(), inserted, typed);
+    }
+    // Deletes the selection, or else what lies between the caret and `other`.
+    void DeleteTo(qsizetype other);
+    void TextEdited();
+    void MoveCaret(qsizetype pos, bool select);
+    void ShareSelection() const;
+    void RestartBlink();
+
+    void Relayout();
+    void EnsureScrollRange();
+    TextRows::Row RowsOn(qsizetype rowStart, qsizetype count) const;
+    void ScrollTo(qsizetype rowStart);
+    void EnsureCaretShown();
+    void SyncScrollBar();
+    void OnScrollAction(int action);
+    void OnScrolled(int value);
+
+    QString text_;
+    qsizetype caret_ = 0;
+    qsizetype anchor_ = 0;
+    qsizetype top_ = 0;
+    qsizetype maxTop_ = 0;
+    bool rangeStale_ = true;
+    bool settingBar_ = false;
+    int wantedX_ = -1;
+    int wheelDelta_ = 0;
+    bool dragging_ = false;
+    bool caretOn_ = true;
+    QBasicTimer blink_;
+    TextGlyphs glyphs_;
+    TextRows rows_{&glyphs_};
+    EditHistory history_;
+};
+
+}  // namespace zarvik

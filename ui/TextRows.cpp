@@ -1,0 +1,76 @@
+#include "TextRows.h"
+
+#include <algorithm>
+
+namespace zarvik {
+namespace {
+
+bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
+
+}  // namespace
+
+void TextRows::Reset(QStringView text, int width) {
+    text_ = text;
+    width_ = std::max(1, width);
+    paragraph_ = -1;
+    starts_.clear();
+}
+
+TextRows::Row TextRows::RowAt(qsizetype start) const {
+    const qsizetype size = text_.size();
+    qsizetype breakAfterBlank = -1;
+    int x = 0;
+    qsizetype i = start;
+    while (i < size && text_[i] != u'\n') {
+        const int w = glyphs_->Width(text_, i, x);
+        // A row takes at least one character, or a character wider than the row would never
+        // find a place.
+        if (!IsBlank(text_[i]) && x + w > width_ && i > start) {
+            const qsizetype end = breakAfterBlank > start ? breakAfterBlank : i;
+            return {start, end, end};
+        }
+        const int units = TextGlyphs::Units(text_, i);
+        if (IsBlank(text_[i])) breakAfterBlank = i + units;
+        x += w;
+        i += units;
+    }
+    return {start, i, i < size ? i + 1 : -1};
+}
+
+TextRows::Row TextRows::RowOf(qsizetype pos) const {
+    pos = std::clamp<qsizetype>(pos, 0, text_.size());
+    const qsizetype paragraph = pos == 0 ? 0 : text_.first(pos).lastIndexOf(u'\n') + 1;
+    if (paragraph != paragraph_) {
+        starts_.clear();
+        for (Row row = RowAt(paragraph);; row = RowAt(row.next)) {
+            starts_.push_back(row.start);
+            if (row.next != row.end) break;  // past a line feed, or the end of the text
+        }
+        paragraph_ = paragraph;
+    }
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
+    return RowAt(*(after - 1));
+}
+
+int TextRows::X(const Row& row, qsizetype pos) const {
+    int x = 0;
+    for (qsizetype i = row.start; i < std::min(pos, row.end); i += TextGlyphs::Units(text_, i))
+        x += glyphs_->Width(text_, i, x);
+    return x;
+}
+
+qsizetype TextRows::Hit(const Row& row, int x) const {
+    int left = 0;
+    qsizetype i = row.start;
+    while (i < row.end) {
+        const int w = glyphs_->Width(text_, i, left);
+        if (x < left + (w + 1) / 2) return i;
+        left += w;
+        i += TextGlyphs::Units(text_, i);
+    }
+    // Past a wrapped row's end the caret would show on the next row: stay on this one.
+    if (row.next == row.end && i > row.start) return TextGlyphs::Previous(text_, i);
+    return i;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+#include "TextGlyphs.h"
+
+namespace zarvik {
+
+// Where a text breaks into rows of a given width: after the last blank that still fits,
+// or anywhere inside a word longer than a row. Blanks at a row's end may overhang it.
+//
+// Nothing is measured in advance. A row is found from its own start, and only the
+// paragraph that a position lies in is broken up, so setting megabytes of text costs
+// nothing until some of it is shown.
+class TextRows {
+  public:
+    // A row shows [start, end); the row after it starts at `next`, which is end + 1 past a
+    // line feed, end itself where a paragraph wraps, and -1 for the text's last row.
+    struct Row {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        qsizetype next = -1;
+        bool last() const { return next < 0; }
+        bool operator==(const Row&) const = default;
+    };
+
+    explicit TextRows(const TextGlyphs* glyphs) : glyphs_(glyphs) {}
+
+    // Forgets everything measured: the text, the width or the glyphs changed.
+    void Reset(QStringView text, int width);
+    int width() const { return width_; }
+
+    // The row that starts at `start`, which must be the start of a row.
+    Row RowAt(qsizetype start) const;
+    // The row that shows a caret at `pos`. Where a paragraph wraps, the caret between the
+    // two rows shows at the start of the lower one.
+    Row RowOf(qsizetype pos) const;
+    Row Above(const Row& row) const { return RowOf(row.start - 1); }
+    Row Below(const Row& row) const { return RowAt(row.next); }
+    Row First() const { return RowAt(0); }
+    Row Last() const { return RowOf(text_.size()); }
+
+    // Pixels from the row's left edge to the caret at `pos`.
+    int X(const Row& row, qsizetype pos) const;
+    // The caret position in `row` nearest to `x` pixels from its left edge.
+    qsizetype Hit(const Row& row, int x) const;
+
+  private:
+    const TextGlyphs* glyphs_;
+    QStringView text_;
+    int width_ = 1;
+    // Row starts of the paragraph asked about last, which a caret walking row by row asks
+    // about again and again.
+    mutable qsizetype paragraph_ = -1;
+    mutable std::vector<qsizetype> starts_;
+};
+
+}  // namespace zarvik
