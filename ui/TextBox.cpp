@@ -1,5 +1,6 @@
 #include "TextBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,6 +11,9 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <algorithm>
+#include <utility>
+
+#include "TextBoxAccessible.h"
 
 namespace zarvik {
 namespace {
@@ -31,6 +35,7 @@ bool IsTypedText(const QString& text) {
 }  // namespace
 
 TextBox::TextBox(QWidget* parent) : QAbstractScrollArea(parent), glyphs_(font()) {
+    TextBoxAccessible::Install();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::WheelFocus);
@@ -44,7 +49,7 @@ TextBox::TextBox(QWidget* parent) : QAbstractScrollArea(parent), glyphs_(font())
 }
 
 void TextBox::setPlainText(const QString& text) {
-    text_ = text;
+    const QString before = std::exchange(text_, text);
     caret_ = anchor_ = top_ = 0;
     wantedX_ = -1;
     history_.Clear();
@@ -52,12 +57,14 @@ void TextBox::setPlainText(const QString& text) {
     rows_.Reset(text_, WrapWidth());
     rangeStale_ = true;
     viewport()->update();
+    Announce(0, before, text_);
     emit textChanged();
 }
 
 QString TextBox::selectedText() const { return text_.mid(From(), To() - From()); }
 
 void TextBox::select(qsizetype anchor, qsizetype caret) {
+    wantedX_ = -1;
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
     MoveCaret(caret, true);
 }
@@ -68,7 +75,7 @@ void TextBox::undo() {
     text_.replace(edit->at, edit->inserted.size(), edit->removed);
     caret_ = edit->caretBefore;
     anchor_ = edit->anchorBefore;
-    TextEdited();
+    TextEdited(edit->at, edit->inserted, edit->removed);
 }
 
 void TextBox::redo() {
@@ -76,7 +83,7 @@ void TextBox::redo() {
     if (!edit) return;
     text_.replace(edit->at, edit->removed.size(), edit->inserted);
     caret_ = anchor_ = edit->at + edit->inserted.size();
-    TextEdited();
+    TextEdited(edit->at, edit->removed, edit->inserted);
 }
 
 void TextBox::cut() {
@@ -98,8 +105,8 @@ void TextBox::Replace(qsizetype from, qsizetype to, const QString& inserted, boo
     EditHistory::Edit edit{from, text_.mid(from, to - from), inserted, caret_, anchor_};
     text_.replace(from, to - from, inserted);
     caret_ = anchor_ = from + inserted.size();
+    TextEdited(from, edit.removed, inserted);
     history_.Record(std::move(edit), typed);
-    TextEdited();
 }
 
 void TextBox::DeleteTo(qsizetype other) {
@@ -109,21 +116,35 @@ void TextBox::DeleteTo(qsizetype other) {
         Replace(std::min(caret_, other), std::max(caret_, other), QString());
 }
 
-void TextBox::TextEdited() {
+void TextBox::TextEdited(qsizetype at, const QString& removed, const QString& inserted) {
     wantedX_ = -1;
     Relayout();
-    EnsureCaretShown();
+    ensureShown(caret_);
     RestartBlink();
+    Announce(at, removed, inserted);
     emit textChanged();
+}
+
+void TextBox::Announce(qsizetype at, const QString& removed, const QString& inserted) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextUpdateEvent event(this, static_cast<int>(at), removed, inserted);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TextBox::MoveCaret(qsizetype pos, bool select) {
     caret_ = std::clamp<qsizetype>(pos, 0, text_.size());
     if (!select) anchor_ = caret_;
     history_.Seal();
-    EnsureCaretShown();
+    ensureShown(caret_);
     RestartBlink();
     if (select) ShareSelection();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, static_cast<int>(caret_));
+        QAccessible::updateAccessibility(&moved);
+        QAccessibleTextSelectionEvent selected(this, static_cast<int>(From()),
+                                               static_cast<int>(To()));
+        QAccessible::updateAccessibility(&selected);
+    }
 }
 
 void TextBox::ShareSelection() const {
@@ -156,18 +177,21 @@ bool TextBox::CaretIn(const TextRows::Row& row) const {
     return caret_ >= row.start && (row.last() || caret_ < row.next);
 }
 
-qsizetype TextBox::PositionAt(QPoint point) const {
+qsizetype TextBox::positionAt(QPoint point) const {
     const int y = point.y() - kMargin;
     const int steps = y < 0 ? -1 - (-y - 1) / RowHeight() : y / RowHeight();
     const TextRows::Row row = RowsOn(top_, steps);
     return rows_.Hit(row, point.x() - kMargin);
 }
 
-QRect TextBox::CaretRect() const {
+QRect TextBox::characterRect(qsizetype pos) const {
     TextRows::Row row = rows_.RowAt(top_);
     for (int k = 0; k <= FullRows(); ++k) {
-        if (CaretIn(row))
-            return {kMargin + rows_.X(row, caret_), kMargin + k * RowHeight(), 1, RowHeight()};
+        if (pos >= row.start && (row.last() || pos < row.next)) {
+            const int x = rows_.X(row, pos);
+            const int width = pos < row.end ? glyphs_.Width(text_, pos, x) : 1;
+            return {kMargin + x, kMargin + k * RowHeight(), std::max(1, width), RowHeight()};
+        }
         if (row.last()) break;
         row = rows_.Below(row);
     }
@@ -221,20 +245,20 @@ void TextBox::ScrollTo(qsizetype rowStart) {
     viewport()->update();
 }
 
-void TextBox::EnsureCaretShown() {
+void TextBox::ensureShown(qsizetype pos) {
     EnsureScrollRange();
-    const TextRows::Row caretRow = rows_.RowOf(caret_);
-    if (caretRow.start <= top_) {
-        ScrollTo(caretRow.start);
+    const TextRows::Row shown = rows_.RowOf(pos);
+    if (shown.start <= top_) {
+        ScrollTo(shown.start);
         return;
     }
     TextRows::Row row = rows_.RowAt(top_);
     for (int k = 1; k < FullRows() && !row.last(); ++k) {
         row = rows_.Below(row);
-        if (row.start == caretRow.start) return;
+        if (row.start == shown.start) return;
     }
-    if (row.start >= caretRow.start) return;
-    ScrollTo(RowsOn(caretRow.start, 1 - FullRows()).start);
+    if (row.start >= shown.start) return;
+    ScrollTo(RowsOn(shown.start, 1 - FullRows()).start);
 }
 
 void TextBox::OnScrollAction(int action) {
@@ -461,7 +485,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
-    const qsizetype pos = PositionAt(event->position().toPoint());
+    const qsizetype pos = positionAt(event->position().toPoint());
     wantedX_ = -1;
     if (event->button() == Qt::LeftButton) {
         dragging_ = true;
@@ -480,14 +504,14 @@ void TextBox::mouseMoveEvent(QMouseEvent* event) {
     // Dragging past the top or bottom edge carries the text along, a row at a time.
     if (point.y() < 0) ScrollTo(RowsOn(top_, -1).start);
     if (point.y() > viewport()->height()) ScrollTo(RowsOn(top_, 1).start);
-    MoveCaret(PositionAt(point), true);
+    MoveCaret(positionAt(point), true);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const qsizetype pos = PositionAt(event->position().toPoint());
+    const qsizetype pos = positionAt(event->position().toPoint());
     qsizetype start = WordStart(pos);
     qsizetype end = WordEnd(pos);
     if (start == end && pos < text_.size()) end = pos + TextGlyphs::Units(text_, pos);
@@ -558,7 +582,7 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImFont:
             return font();
         case Qt::ImCursorRectangle:
-            return CaretRect();
+            return characterRect(caret_);
         case Qt::ImCursorPosition:
             return static_cast<int>(caret_ - from);
         case Qt::ImAnchorPosition:

@@ -34,6 +34,12 @@ class TextBox : public QAbstractScrollArea {
     // The first row in view, as the position where it starts.
     qsizetype firstShown() const { return top_; }
     void select(qsizetype anchor, qsizetype caret);
+    // The caret position nearest to a point of the viewport.
+    qsizetype positionAt(QPoint point) const;
+    // Where the character at `pos` sits in the viewport; empty when it is out of view.
+    QRect characterRect(qsizetype pos) const;
+    // Scrolls as little as needed to bring the row of `pos` into view.
+    void ensureShown(qsizetype pos);
 
   public slots:
     void selectAll() { select(0, text_.size()); }
@@ -89,8 +95,6 @@ class TextBox : public QAbstractScrollArea {
     int WrapWidth() const;
     int FullRows() const;
     bool CaretIn(const TextRows::Row& row) const;
-    QRect CaretRect() const;
-    qsizetype PositionAt(QPoint point) const;
     qsizetype Target(Move move);
     qsizetype WordStart(qsizetype pos) const;
     qsizetype WordEnd(qsizetype pos) const;
@@ -102,7 +106,10 @@ class TextBox : public QAbstractScrollArea {
     }
     // Deletes the selection, or else what lies between the caret and `other`.
     void DeleteTo(qsizetype other);
-    void TextEdited();
+    // After every change of the text: lay out again, keep the caret in view, tell others.
+    void TextEdited(qsizetype at, const QString& removed, const QString& inserted);
+    // Tells assistive tools that `removed` at `at` gave way to `inserted`.
+    void Announce(qsizetype at, const QString& removed, const QString& inserted);
     void MoveCaret(qsizetype pos, bool select);
     void ShareSelection() const;
     void RestartBlink();
@@ -111,7 +118,6 @@ class TextBox : public QAbstractScrollArea {
     void EnsureScrollRange();
     TextRows::Row RowsOn(qsizetype rowStart, qsizetype count) const;
     void ScrollTo(qsizetype rowStart);
-    void EnsureCaretShown();
     void SyncScrollBar();
     void OnScrollAction(int action);
     void OnScrolled(int value);

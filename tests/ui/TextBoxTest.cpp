@@ -1,6 +1,7 @@
 // The message text box driven as a user drives it: keys, mouse, clipboard, scrolling.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -284,6 +285,30 @@ TEST_F(TextBoxTest, PaintsTheSelection) {
     EXPECT_FALSE(highlighted());
     box.selectAll();
     EXPECT_TRUE(highlighted());
+}
+
+// Guards against a box that a screen reader sees as an empty pane.
+TEST_F(TextBoxTest, ScreenReadersSeeAnEditableText) {
+    box.setAccessibleName("Message text");
+    box.setPlainText("read me aloud");
+    box.select(5, 7);
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->role(), QAccessible::EditableText);
+    EXPECT_EQ(seen->text(QAccessible::Name), "Message text");
+    EXPECT_TRUE(seen->state().editable && seen->state().multiLine);
+    QAccessibleTextInterface* text = seen->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 13);
+    EXPECT_EQ(text->text(8, 13), "aloud");
+    EXPECT_EQ(text->cursorPosition(), 7);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(5, 7));
+    EXPECT_EQ(text->offsetAtPoint(box.viewport()->mapToGlobal(box.characterRect(8).center())), 8);
+    text->setCursorPosition(2);
+    EXPECT_EQ(box.caret(), 2);
 }
 
 }  // namespace

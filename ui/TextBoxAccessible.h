@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace zarvik {
+
+class TextBox;
+
+// What a screen reader learns of the message text box: an editable, multi-line text with
+// its caret and selection, read piece by piece rather than megabytes at once.
+class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit TextBoxAccessible(TextBox* box);
+
+    // Installed once; gives every TextBox this interface.
+    static void Install();
+
+    QAccessible::Role role() const override { return QAccessible::EditableText; }
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text kind) const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  private:
+    TextBox* box() const;
+};
+
+}  // namespace zarvik
