@@ -94,9 +94,12 @@ void BM_EngineApply(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineApply)->Unit(benchmark::kMillisecond);
 
+// Lines of prose, or (unbroken = 1) one paragraph of a million characters, the most a
+// text box can be asked to break into rows.
 void BM_WindowRead(benchmark::State& state) {
     Scene& scene = Scene::Get();
-    scene.window->txtText->setPlainText(scene.text);
+    const QString text = state.range(0) ? QString(scene.text.size(), QLatin1Char('x')) : scene.text;
+    scene.window->txtText->setPlainText(text);
     scene.window->txtPassword->setText(QStringLiteral("A"));
     scene.window->cmdApply_Click();
     for (auto _ : state) {
@@ -107,10 +110,10 @@ void BM_WindowRead(benchmark::State& state) {
         // Showing it is part of the work: paint the box as the screen would.
         benchmark::DoNotOptimize(scene.window->txtText->grab());
     }
-    if (scene.window->txtText->toPlainText().size() != scene.text.size())
+    if (scene.window->txtText->toPlainText() != text)
         state.SkipWithError("the message did not come back whole");
 }
-BENCHMARK(BM_WindowRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowRead)->ArgName("unbroken")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EngineRead(benchmark::State& state) {
     Scene& scene = Scene::Get();

@@ -12,7 +12,6 @@ bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
 void TextRows::Reset(QStringView text, int width) {
     text_ = text;
     width_ = std::max(1, width);
-    paragraph_ = -1;
     starts_.clear();
 }
 
@@ -39,14 +38,16 @@ TextRows::Row TextRows::RowAt(qsizetype start) const {
 
 TextRows::Row TextRows::RowOf(qsizetype pos) const {
     pos = std::clamp<qsizetype>(pos, 0, text_.size());
-    const qsizetype paragraph = pos == 0 ? 0 : text_.first(pos).lastIndexOf(u'\n') + 1;
-    if (paragraph != paragraph_) {
+    // Looking back for the paragraph's start would cross a whole long paragraph each time.
+    const bool known = !starts_.empty() && pos >= starts_.front() && pos <= paragraphEnd_;
+    if (!known) {
         starts_.clear();
-        for (Row row = RowAt(paragraph);; row = RowAt(row.next)) {
+        Row row = RowAt(pos == 0 ? 0 : text_.first(pos).lastIndexOf(u'\n') + 1);
+        for (;; row = RowAt(row.next)) {
             starts_.push_back(row.start);
             if (row.next != row.end) break;  // past a line feed, or the end of the text
         }
-        paragraph_ = paragraph;
+        paragraphEnd_ = row.end;
     }
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
     return RowAt(*(after - 1));

@@ -53,8 +53,8 @@ class TextRows {
     int width_ = 1;
     // Row starts of the paragraph asked about last, which a caret walking row by row asks
     // about again and again.
-    mutable qsizetype paragraph_ = -1;
     mutable std::vector<qsizetype> starts_;
+    mutable qsizetype paragraphEnd_ = 0;
 };
 
 }  // namespace zarvik
