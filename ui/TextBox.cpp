@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "TextBoxAccessible.h"
@@ -308,7 +309,7 @@ void TextBox::changeEvent(QEvent* event) {
     }
 }
 
-void TextBox::paintEvent(QPaintEvent*) {
+void TextBox::paintEvent(QPaintEvent* /*event*/) {
     EnsureScrollRange();
     QPainter painter(viewport());
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
@@ -327,7 +328,7 @@ void TextBox::paintEvent(QPaintEvent*) {
             const int w = glyphs_.Width(text_, i, x);
             const bool selected = i >= From() && i < To();
             if (selected) painter.fillRect(kMargin + x, y, w, height, highlight);
-            const QString glyph = glyphs_.Shown(text_, i);
+            const QString glyph = TextGlyphs::Shown(text_, i);
             if (!glyph.isEmpty()) {
                 painter.setPen(selected ? selectedInk : ink);
                 painter.drawText(kMargin + x, y + ascent, glyph);
@@ -395,7 +396,8 @@ qsizetype TextBox::Target(Move move) {
             const bool page = move == Move::PageBelow || move == Move::PageAbove;
             const TextRows::Row from = rows_.RowOf(caret_);
             if (wantedX_ < 0) wantedX_ = rows_.X(from, caret_);
-            const qsizetype count = (page ? std::max(1, FullRows() - 1) : 1) * (down ? 1 : -1);
+            const qsizetype count =
+                qsizetype{page ? std::max(1, FullRows() - 1) : 1} * (down ? 1 : -1);
             const TextRows::Row to = RowsOn(from.start, count);
             if (page) ScrollTo(RowsOn(top_, count).start);
             if (to.start == from.start) return down ? size : 0;
@@ -411,7 +413,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         Move move;
         bool select;
     };
-    static constexpr Motion kMotions[] = {
+    static constexpr std::array<Motion, 24> kMotions = {{
         {QKeySequence::MoveToNextChar, Move::NextChar, false},
         {QKeySequence::SelectNextChar, Move::NextChar, true},
         {QKeySequence::MoveToPreviousChar, Move::PreviousChar, false},
@@ -436,7 +438,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         {QKeySequence::SelectStartOfDocument, Move::TextStart, true},
         {QKeySequence::MoveToEndOfDocument, Move::TextEnd, false},
         {QKeySequence::SelectEndOfDocument, Move::TextEnd, true},
-    };
+    }};
     for (const Motion& motion : kMotions) {
         if (!event->matches(motion.key)) continue;
         const bool vertical = motion.move == Move::RowBelow || motion.move == Move::RowAbove ||
@@ -489,7 +491,7 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
     wantedX_ = -1;
     if (event->button() == Qt::LeftButton) {
         dragging_ = true;
-        MoveCaret(pos, event->modifiers() & Qt::ShiftModifier);
+        MoveCaret(pos, event->modifiers().testFlag(Qt::ShiftModifier));
     } else if (event->button() == Qt::MiddleButton &&
                QGuiApplication::clipboard()->supportsSelection()) {
         const QString shared = QGuiApplication::clipboard()->text(QClipboard::Selection);
@@ -507,7 +509,7 @@ void TextBox::mouseMoveEvent(QMouseEvent* event) {
     MoveCaret(positionAt(point), true);
 }
 
-void TextBox::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void TextBox::mouseReleaseEvent(QMouseEvent* /*event*/) { dragging_ = false; }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;

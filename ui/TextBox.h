@@ -69,7 +69,7 @@ class TextBox : public QAbstractScrollArea {
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Scrolling moves whole rows, which the scroll bar's own steps know nothing of.
-    void scrollContentsBy(int, int) override {}
+    void scrollContentsBy(int /*dx*/, int /*dy*/) override {}
 
   private:
     enum class Move {

@@ -8,8 +8,9 @@ namespace zarvik {
 namespace {
 
 QAccessibleInterface* Make(const QString& className, QObject* object) {
-    if (className == QLatin1String("zarvik::TextBox") && object->isWidgetType())
-        return new TextBoxAccessible(static_cast<TextBox*>(object));
+    auto* box = qobject_cast<TextBox*>(object);
+    if (className == QLatin1String("zarvik::TextBox") && box != nullptr)
+        return new TextBoxAccessible(box);
     return nullptr;
 }
 
@@ -26,7 +27,7 @@ void TextBoxAccessible::Install() {
     (void)installed;
 }
 
-TextBox* TextBoxAccessible::box() const { return static_cast<TextBox*>(widget()); }
+TextBox* TextBoxAccessible::box() const { return qobject_cast<TextBox*>(widget()); }
 
 QAccessible::State TextBoxAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
@@ -82,15 +83,15 @@ int TextBoxAccessible::characterCount() const {
 QRect TextBoxAccessible::characterRect(int offset) const {
     const QRect local = box()->characterRect(offset);
     if (local.isNull()) return {};
-    return QRect(box()->viewport()->mapToGlobal(local.topLeft()), local.size());
+    return {box()->viewport()->mapToGlobal(local.topLeft()), local.size()};
 }
 
 int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
     return static_cast<int>(box()->positionAt(box()->viewport()->mapFromGlobal(point)));
 }
 
-void TextBoxAccessible::scrollToSubstring(int startIndex, int) {
-    box()->select(startIndex, startIndex);
+void TextBoxAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
+    box()->ensureShown(startIndex);
 }
 
 QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {

@@ -27,7 +27,7 @@ TextGlyphs TextGlyphs::Uniform(int width) {
     return glyphs;
 }
 
-QString TextGlyphs::Shown(QStringView text, qsizetype at) const {
+QString TextGlyphs::Shown(QStringView text, qsizetype at) {
     const char16_t unit = text[at].unicode();
     if (unit == u'\t' || IsHiddenReturn(text, at)) return {};
     if (IsControl(unit)) return ControlPicture(unit);

@@ -44,7 +44,7 @@ class TextGlyphs {
     }
 
     // What to draw for the character at `at`; empty when nothing is drawn.
-    QString Shown(QStringView text, qsizetype at) const;
+    static QString Shown(QStringView text, qsizetype at);
 
   private:
     TextGlyphs() = default;

@@ -108,7 +108,7 @@ class TextGlyphsShownTest : public testing::TestWithParam<ShownCase> {};
 // end that shows a stray symbol.
 TEST_P(TextGlyphsShownTest, ShowsEachCharacterVisibly) {
     const ShownCase& c = GetParam();
-    EXPECT_EQ(TextGlyphs::Uniform(10).Shown(c.text, c.at), c.shown);
+    EXPECT_EQ(TextGlyphs::Shown(c.text, c.at), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
