@@ -10,16 +10,9 @@
 
 #include "BmpWriter.h"
 #include "CliProcess.h"
+#include "TestNames.h"
 
 namespace zarvik::test {
-
-// Names each row of a test table after its `name`.
-struct RowName {
-    template <class Row>
-    std::string operator()(const testing::TestParamInfo<Row>& row) const {
-        return row.param.name;
-    }
-};
 
 // A fresh folder for each test, with helpers to make the files the program is given.
 class CliTest : public testing::Test {

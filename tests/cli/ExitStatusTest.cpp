@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"PasswordTooLong", Args({"read", "IN", "-p", "ABCDEFG"}),
                  QStringLiteral("the password has 7 characters, but a picture 10 pixels wide "
                                 "admits at most 6")}),
-    RowName());
+    ByName());
 
 struct BadFile {
     const char* name;
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"Truncated", QByteArray("HALF"), QStringLiteral("cut short")},
                     BadFile{"NotAPicture", QByteArray("Dear diary, today I hid a message."),
                             QStringLiteral("not a picture")}),
-    RowName());
+    ByName());
 
 TEST_F(ExitStatusTest, MissingInGivesTheStoresOwnMessage) {
     const QString missing = Path(QStringLiteral("nowhere.bmp"));

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              "actual amount.")},
                              {QStringLiteral("text"), QStringLiteral("\u2603bcdefghi")},
                              {QStringLiteral("unmapped"), 1}}}),
-    RowName());
+    ByName());
 
 TEST_F(JsonTest, ReadFoundGivesTextAndCodes) {
     ASSERT_EQ(Hide(QStringLiteral("Gr\u00FC\u00DF\u20AC"), QStringLiteral("3")).status, 0);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kLong,
                   3,
                   {}}),
-    RowName());
+    ByName());
 
 // --level auto takes the lowest level whose exact capacity holds the text: 64 x 48 pixels
 // with stride 2 visit 1536 pixels, which hold 375 characters at level 2 and 567 at level 3.

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("snow \u2603 \U0001F389\nline two"), QStringLiteral("Z"),
                           17, QStringLiteral("snow ? ?\nline two")},
                     Apply{"CutText", QString(400, QLatin1Char('w')), QStringLiteral("A"), 1, {}}),
-    RowName());
+    ByName());
 
 // The window finds what the program hid, at the level it was hidden with, and beeps.
 TEST_F(WindowInteropTest, WindowReadsWhatTheProgramWrote) {
