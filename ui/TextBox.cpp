@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -44,6 +46,7 @@ TextBox::TextBox(QWidget* parent) : QAbstractScrollArea(parent), glyphs_(font())
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    viewport()->setAcceptDrops(true);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextBox::OnScrollAction);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextBox::OnScrolled);
     Relayout();
@@ -530,6 +533,24 @@ void TextBox::wheelEvent(QWheelEvent* event) {
         ScrollTo(RowsOn(top_, -rows).start);
     }
     event->accept();
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+// The caret follows the pointer, to show where the text will land.
+void TextBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasText()) return;
+    MoveCaret(positionAt(event->position().toPoint()), false);
+    event->acceptProposedAction();
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText()) return;
+    MoveCaret(positionAt(event->position().toPoint()), false);
+    Insert(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {

@@ -15,7 +15,7 @@ namespace zarvik {
 // characters included, comes back out of it unchanged.
 //
 // It edits as users expect of a text field: typing, selecting with keys and mouse, the
-// clipboard (and the X11 selection), undo and redo, a context menu and input methods.
+// clipboard (and the X11 selection), dropped text, undo and redo, a context menu and input methods.
 // Tab moves the focus on, since the window's focus order runs through it.
 class TextBox : public QAbstractScrollArea {
     Q_OBJECT
@@ -62,6 +62,9 @@ class TextBox : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -251,6 +252,23 @@ TEST_F(TextBoxTest, ReportsEveryChangeOfTheText) {
     QTest::keyClicks(&box, "bc");
     Key(Qt::Key_Left);
     EXPECT_EQ(changed.count(), 3);
+}
+
+// Guards against dropped text landing somewhere other than under the pointer.
+TEST_F(TextBoxTest, TakesDroppedTextWhereItIsDropped) {
+    box.setPlainText("first\nsecond");
+    QMimeData dropped;
+    dropped.setText("new ");
+    // Qt hands a drop to the widget that took the drag's entry.
+    QDragEnterEvent enter(RowPoint(1), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(RowPoint(1), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(box.toPlainText(), "first\nnew second");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.toPlainText(), "first\nsecond");
 }
 
 // Guards against a disabled box that still takes typing.
