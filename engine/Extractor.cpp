@@ -14,33 +14,42 @@ namespace zarvik {
 namespace {
 
 constexpr std::int64_t kLargestBlock = 1 << 14;
+// Bits decoded in one go: a few kilobytes, so that the characters are still in the
+// first-level cache when they are searched and kept.
+constexpr std::int64_t kSliceBits = 3 * 8192;
 
 enum class Verdict { GoOn, GiveUp, Complete };
 
+// Ends the message at the first closing marker in msg[from...], if there is one. Returns
+// the verdict and, through `used`, how many of those characters it took.
+Verdict EndAtMarker(EngineState& state, std::size_t from, std::size_t& used) {
+    std::string& msg = state.msg;
+    const void* marker = std::memchr(msg.data() + from, kMarker, msg.size() - from);
+    if (marker == nullptr) {
+        used = msg.size() - from;
+        return Verdict::GoOn;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(marker) - msg.data());
+    used = at + 1 - from;
+    msg.resize(at);
+    state.completedmsg = true;
+    return Verdict::Complete;
+}
+
 // Runs decoded characters through the frame: header word, marker, text, marker. Returns
 // the verdict and, through `used`, how many characters it took (all, unless it stopped).
-Verdict Consume(EngineState& state, const unsigned char* chars, std::size_t count, bool showAll,
+Verdict Consume(EngineState& state, const unsigned char* chars, std::size_t count,
                 std::size_t& used) {
     const char* text = reinterpret_cast<const char*>(chars);
     used = count;
-    if (showAll) {
-        state.msg.append(text, count);
-        return Verdict::GoOn;
-    }
     for (std::size_t i = 0; i < count; ++i) {
         if (state.STARTEDYET) {
-            // Inside the message only the closing marker matters: take the text up to it
-            // in one piece.
-            const void* marker = std::memchr(text + i, kMarker, count - i);
-            if (marker == nullptr) {
-                state.msg.append(text + i, count - i);
-                return Verdict::GoOn;
-            }
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(marker) - text);
-            state.msg.append(text + i, at - i);
-            state.completedmsg = true;
-            used = at + 1;
-            return Verdict::Complete;
+            // Inside the message only the closing marker matters: take the rest in one piece.
+            const std::size_t from = state.msg.size();
+            state.msg.append(text + i, count - i);
+            const Verdict verdict = EndAtMarker(state, from, used);
+            used += i;
+            return verdict;
         }
         const char ch = text[i];
         if (ch == kMarker) {
@@ -61,6 +70,24 @@ Verdict Consume(EngineState& state, const unsigned char* chars, std::size_t coun
     return Verdict::GoOn;
 }
 
+// Once every further character is text, they are decoded straight into `msg`: through a
+// buffer, each would be copied once more.
+Verdict TakeText(EngineState& state, ChunkJoiner& joiner, const std::uint32_t* words,
+                 std::ptrdiff_t step, std::int64_t count, int level, bool showAll,
+                 std::size_t& used) {
+    std::string& msg = state.msg;
+    const std::size_t from = msg.size();
+    msg.resize(from + static_cast<std::size_t>(count * level / 8 + 4));
+    const std::size_t made =
+        joiner.Take(words, step, count, reinterpret_cast<unsigned char*>(msg.data() + from));
+    msg.resize(from + made);
+    if (showAll) {
+        used = made;
+        return Verdict::GoOn;
+    }
+    return EndAtMarker(state, from, used);
+}
+
 // Reads one level's walk. Returns false when the search must stop at once (a complete
 // message).
 bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& state, int level,
@@ -74,8 +101,27 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     state.y = 0;
 
     const std::int64_t W = raster.width();
-    std::vector<unsigned char> chars(kLargestBlock * kMaxLevel / 8 + 4);
+    const std::int64_t slice = kSliceBits / level;
+    std::vector<unsigned char> chars(kSliceBits / 8 + 4);
     ChunkJoiner joiner(level);
+    // Decodes a slice at a time until a verdict; `used` counts the block's characters that
+    // went through the frame.
+    Verdict verdict = Verdict::GoOn;
+    std::size_t used = 0;
+    const auto take = [&](const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
+        for (std::int64_t i = 0; i < count && verdict == Verdict::GoOn; i += slice) {
+            const std::int64_t pixels = std::min(slice, count - i);
+            std::size_t took = 0;
+            if (showAll || state.STARTEDYET) {
+                verdict =
+                    TakeText(state, joiner, words + i * step, step, pixels, level, showAll, took);
+            } else {
+                const std::size_t made = joiner.Take(words + i * step, step, pixels, chars.data());
+                verdict = Consume(state, chars.data(), made, took);
+            }
+            used += took;
+        }
+    };
     PixelWalker walker(raster, steps);
     if (!raster.empty()) meter.Report(0);
 
@@ -85,14 +131,9 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     std::int64_t bitsBefore = 0;  // bits gathered in earlier blocks
     for (;;) {
         const PixelWalker blockStart = walker;
-        std::size_t made = 0;
-        const std::int64_t got = walker.Advance(
-            block, [&](const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
-                made += joiner.Take(words, step, count, chars.data() + made);
-            });
+        used = 0;
+        const std::int64_t got = walker.Advance(block, take);
         const std::int64_t charsBefore = bitsBefore / 8;
-        std::size_t used = 0;
-        const Verdict verdict = Consume(state, chars.data(), made, showAll, used);
         if (verdict != Verdict::GoOn) {
             // The walk stops on the pixel whose bits completed the deciding character.
             const std::int64_t bitsNeeded = 8 * (charsBefore + static_cast<std::int64_t>(used));

@@ -122,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
                             "Actual Max Chars: 1", kCutText, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The payload goes into `msg` a few kilobytes ahead of the pixels; when the picture ends
+// first, `msg` must still hold all of it, and the pixels its beginning.
+TEST(EmbedTest, TextFarLongerThanThePictureStillLeavesTheWholePayload) {
+    Picture picture = Picture::Random(100, 10, 17);
+    const Picture before = picture;
+    std::string text(20000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
+    EngineState state;
+    const ApplyReport report = Embed(picture.raster(), text, StepSequence("A"), 24, state);
+    const std::string payload = "ZARVIK1\xA7" + text + "\xA7";
+    EXPECT_EQ(report.end, ApplyEnd::TextCut);
+    EXPECT_EQ(state.msg, payload);
+    EXPECT_EQ(state.curtext, 3001);
+    EXPECT_EQ(state.curbin, GetBinary(8, static_cast<unsigned char>(payload[3000])));
+    for (int i = 0; i < 1000; ++i) {
+        const auto byte = [&](int k) { return static_cast<unsigned char>(payload[3 * i + k]); };
+        const std::uint32_t carried = (byte(0) << 16) | (byte(1) << 8) | byte(2);
+        ASSERT_EQ(picture.words[i], (before.words[i] & 0xFF000000u) | carried) << "pixel " << i;
+    }
+}
+
 TEST(EmbedTest, ApplyingTwiceWritesOverTheFirstPass) {
     Picture once = Picture::Random(30, 30, 5);
     Picture twice = once;

@@ -167,6 +167,32 @@ std::string RandomPassword(std::mt19937& rng) {
     return password;
 }
 
+// Applies and reads `text` with the engine and with the model on the same random picture;
+// both must leave the same pixels, variables and reports.
+void CompareWithModel(int W, int H, int level, const std::string& password, const std::string& text,
+                      bool showAll, std::uint32_t seed) {
+    Picture fast = Picture::Random(W, H, seed);
+    Picture slow = fast;
+    const StepSequence steps(password);
+
+    EngineState fastState;
+    const ApplyReport report = Embed(fast.raster(), text, steps, level, fastState);
+    Model model{{}, slow.raster(), steps.strides()};
+    model.Apply(text, level);
+    ASSERT_EQ(fast.words, slow.words);
+    ExpectSameState(fastState, model.s);
+    EXPECT_EQ(report.curtext, model.s.curtext);
+
+    test::FakeReadHost host;
+    host.showAll = showAll;
+    // The window's variables carry over from the apply, as they do between commands.
+    EngineState readState = fastState;
+    const ReadReport read = Extract(fast.raster(), steps, readState, host);
+    const int modelLevel = model.Read(showAll);
+    ExpectSameState(readState, model.s);
+    EXPECT_EQ(read.level, modelLevel);
+}
+
 TEST(ReferenceModelTest, ApplyAndReadMatchTheBitStringModel) {
     std::mt19937 rng(1215);
     for (int round = 0; round < 400; ++round) {
@@ -183,27 +209,33 @@ TEST(ReferenceModelTest, ApplyAndReadMatchTheBitStringModel) {
         SCOPED_TRACE(testing::Message() << "round " << round << ": " << W << "x" << H << " level "
                                         << level << " password " << password << " text length "
                                         << text.size() << (showAll ? " show all" : ""));
+        ASSERT_NO_FATAL_FAILURE(CompareWithModel(W, H, level, password, text, showAll,
+                                                 static_cast<std::uint32_t>(round)));
+    }
+}
 
-        Picture fast = Picture::Random(W, H, static_cast<std::uint32_t>(round));
-        Picture slow = fast;
-        const StepSequence steps(password);
-
-        EngineState fastState;
-        const ApplyReport report = Embed(fast.raster(), text, steps, level, fastState);
-        Model model{{}, slow.raster(), steps.strides()};
-        model.Apply(text, level);
-        ASSERT_EQ(fast.words, slow.words);
-        ExpectSameState(fastState, model.s);
-        EXPECT_EQ(report.curtext, model.s.curtext);
-
-        test::FakeReadHost host;
-        host.showAll = showAll;
-        // The window's variables carry over from the apply, as they do between commands.
-        EngineState readState = fastState;
-        const ReadReport read = Extract(fast.raster(), steps, readState, host);
-        const int modelLevel = model.Read(showAll);
-        ExpectSameState(readState, model.s);
-        EXPECT_EQ(read.level, modelLevel);
+// The engine frames, cuts and decodes about 24576 bits at a time. Pictures of several
+// times that, with rows of thousands of pixels, and texts that fill half of them to more
+// than all, make one row span several of those pieces, and a message end (or a stray
+// marker) fall anywhere among them.
+TEST(ReferenceModelTest, LongRowsAndTextsMatchTheBitStringModel) {
+    std::mt19937 rng(2410);
+    for (int round = 0; round < 72; ++round) {
+        const int level = 1 + round % 24;
+        const int H = 1 + static_cast<int>(rng() % 3);
+        const int W = static_cast<int>((24576 + rng() % 98304) / level / H) + 1;
+        // Mostly one stride, which walks whole rows in one run.
+        const std::string password = rng() % 3 == 0 ? RandomPassword(rng) : "A";
+        const std::size_t room = static_cast<std::size_t>(W) * H * level / 8;
+        std::string text = RandomText(rng, room / 2 + rng() % (room / 2 + room / 8));
+        text.erase(std::remove(text.begin(), text.end(), '\xA7'), text.end());
+        if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), 1, '\xA7');
+        const bool showAll = rng() % 5 == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << W << "x" << H << " level "
+                                        << level << " password " << password << " text length "
+                                        << text.size() << (showAll ? " show all" : ""));
+        ASSERT_NO_FATAL_FAILURE(CompareWithModel(W, H, level, password, text, showAll,
+                                                 static_cast<std::uint32_t>(round)));
     }
 }
 
