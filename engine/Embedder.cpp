@@ -20,7 +20,7 @@ constexpr const char* kMarkerText =
 constexpr std::int64_t kBlock = 1 << 16;
 // Payload bits framed and cut in one go: a few kilobytes, so that they are still in the
 // first-level cache when the cutter reads them.
-constexpr std::int64_t kSliceBits = 3 * 8192;
+constexpr std::int64_t kSliceBits = std::int64_t{3} * 8192;
 
 std::string ActualLabel(std::int32_t chars) { return "Actual Max Chars: " + std::to_string(chars); }
 

@@ -1,7 +1,6 @@
 #include "Extractor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace {
 constexpr std::int64_t kLargestBlock = 1 << 14;
 // Bits decoded in one go: a few kilobytes, so that the characters are still in the
 // first-level cache when they are searched and kept.
-constexpr std::int64_t kSliceBits = 3 * 8192;
+constexpr std::int64_t kSliceBits = std::int64_t{3} * 8192;
 
 enum class Verdict { GoOn, GiveUp, Complete };
 
@@ -24,12 +23,11 @@ enum class Verdict { GoOn, GiveUp, Complete };
 // the verdict and, through `used`, how many of those characters it took.
 Verdict EndAtMarker(EngineState& state, std::size_t from, std::size_t& used) {
     std::string& msg = state.msg;
-    const void* marker = std::memchr(msg.data() + from, kMarker, msg.size() - from);
-    if (marker == nullptr) {
+    const std::size_t at = msg.find(kMarker, from);
+    if (at == std::string::npos) {
         used = msg.size() - from;
         return Verdict::GoOn;
     }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(marker) - msg.data());
     used = at + 1 - from;
     msg.resize(at);
     state.completedmsg = true;
