@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace zarvik {
 
@@ -13,12 +13,10 @@ namespace zarvik {
 
 // Writes a byte stream into pixels, `level` bits a pixel, most significant first. After
 // the end of the bytes come zero bits, which is what a pixel that outlasts the payload
-// gets. The other bits of each word stay. The bytes must outlive the cutter; bytes
-// appended to them between two Puts join the stream, so a caller can write the stream just
-// ahead of the pixels, as long as it stays ahead.
+// gets. The other bits of each word stay. The bytes must outlive the cutter.
 class ChunkCutter {
   public:
-    ChunkCutter(const std::string& bytes, int level) : bytes_(bytes), level_(level) {}
+    ChunkCutter(std::string_view bytes, int level) : bytes_(bytes), level_(level) {}
 
     // The next `count` chunks into words[0], words[step], ...
     void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
@@ -28,7 +26,7 @@ class ChunkCutter {
     void PutRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
     std::uint32_t TakeAny();
 
-    const std::string& bytes_;
+    std::string_view bytes_;
     int level_;
     std::int64_t position_ = 0;  // in bits
 };

@@ -18,9 +18,6 @@ constexpr const char* kMarkerText =
 
 // Pixels handled between two looks at the progress bar.
 constexpr std::int64_t kBlock = 1 << 16;
-// Payload bits framed and cut in one go: a few kilobytes, so that they are still in the
-// first-level cache when the cutter reads them.
-constexpr std::int64_t kSliceBits = std::int64_t{3} * 8192;
 
 std::string ActualLabel(std::int32_t chars) { return "Actual Max Chars: " + std::to_string(chars); }
 
@@ -53,23 +50,12 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     if (level < kMinLevel || level > kMaxLevel)
         throw std::invalid_argument("the interference level must lie from 1 to 24");
 
-    PayloadWriter writer(text, state.msg);
-    const auto n = static_cast<std::int32_t>(writer.size());
+    MakePayload(text, state.msg);
+    const auto n = static_cast<std::int32_t>(state.msg.size());
     const std::int64_t totalBits = std::int64_t{8} * n;
     const std::int64_t needed = (totalBits + level - 1) / level;
 
     ChunkCutter cutter(state.msg, level);
-    const std::int64_t slice = kSliceBits / level;
-    std::int64_t cut = 0;  // pixels handed to the cutter
-    // Each slice of the payload is framed just before it is cut, and cut from the cache.
-    const auto put = [&](std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
-        for (std::int64_t i = 0; i < count; i += slice) {
-            const std::int64_t pixels = std::min(slice, count - i);
-            cut += pixels;
-            writer.Reach(static_cast<std::size_t>((cut * level + 7) / 8));
-            cutter.Put(words + i * step, step, pixels);
-        }
-    };
     PixelWalker walker(raster, steps);
     // Progress follows the characters completed, curtext / N, first shown when the first
     // character is complete.
@@ -77,15 +63,15 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     std::int64_t visited = 0;
     while (visited < needed) {
         const std::int64_t block = std::min(kBlock, needed - visited);
-        const std::int64_t got = walker.Advance(block, put);
+        const std::int64_t got =
+            walker.Advance(block, [&](std::uint32_t* words, std::ptrdiff_t step,
+                                      std::int64_t count) { cutter.Put(words, step, count); });
         visited += got;
         const std::int64_t curtext = std::min(visited * level, totalBits) / 8 + 1;
         if (meter.Due(curtext)) meter.Report(curtext);
         if (got < block) break;
     }
 
-    // `msg` is the whole payload afterwards, what did not fit included.
-    writer.Reach(writer.size());
     const std::int64_t written = std::min(visited * level, totalBits);
     if (written == totalBits) {
         state.curtext = n + 1;

@@ -66,33 +66,5 @@ TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
     }
 }
 
-// The embedder appends the payload just ahead of the cutter: bytes that join between two
-// Puts must land where they would have from the whole string at once.
-TEST(BitChunksTest, BytesAppendedBetweenPutsJoinTheStream) {
-    std::mt19937 rng(78);
-    for (int level = 1; level <= 24; ++level) {
-        std::string bytes(3000 + rng() % 3000, '\0');
-        for (char& c : bytes) c = static_cast<char>(rng());
-        const std::size_t pixels = (bytes.size() * 8 + level - 1) / level;
-        const std::ptrdiff_t step = 1 + static_cast<std::ptrdiff_t>(rng() % 2);
-        std::vector<std::uint32_t> whole(pixels * step);
-        for (auto& word : whole) word = static_cast<std::uint32_t>(rng());
-        std::vector<std::uint32_t> grown = whole;
-        ChunkCutter(bytes, level).Put(whole.data(), step, static_cast<std::int64_t>(pixels));
-
-        std::string stream;
-        ChunkCutter cutter(stream, level);
-        for (std::size_t done = 0; done < pixels;) {
-            const std::size_t run = std::min<std::size_t>(1 + rng() % 1500, pixels - done);
-            // Exactly the bytes the run needs, or a few more.
-            const std::size_t needed = ((done + run) * level + 7) / 8 + rng() % 3 * (rng() % 20);
-            if (needed > stream.size()) stream.append(bytes, stream.size(), needed - stream.size());
-            cutter.Put(grown.data() + done * step, step, static_cast<std::int64_t>(run));
-            done += run;
-        }
-        ASSERT_EQ(grown, whole) << "level " << level;
-    }
-}
-
 }  // namespace
 }  // namespace zarvik

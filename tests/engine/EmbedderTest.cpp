@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "Actual Max Chars: 1", kCutText, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The payload goes into `msg` a few kilobytes ahead of the pixels; when the picture ends
-// first, `msg` must still hold all of it, and the pixels its beginning.
+// When the picture ends first, `msg` still holds the whole payload, and the pixels its
+// beginning.
 TEST(EmbedTest, TextFarLongerThanThePictureStillLeavesTheWholePayload) {
     Picture picture = Picture::Random(100, 10, 17);
     const Picture before = picture;

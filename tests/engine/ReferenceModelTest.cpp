@@ -214,10 +214,10 @@ TEST(ReferenceModelTest, ApplyAndReadMatchTheBitStringModel) {
     }
 }
 
-// The engine frames, cuts and decodes about 24576 bits at a time. Pictures of several
-// times that, with rows of thousands of pixels, and texts that fill half of them to more
-// than all, make one row span several of those pieces, and a message end (or a stray
-// marker) fall anywhere among them.
+// The engine decodes about 24576 bits at a time. Pictures of several times that, with rows
+// of thousands of pixels, and texts that fill half of them to more than all, make one row
+// span several of those pieces, and a message end (or a stray marker) fall anywhere among
+// them.
 TEST(ReferenceModelTest, LongRowsAndTextsMatchTheBitStringModel) {
     std::mt19937 rng(2410);
     for (int round = 0; round < 72; ++round) {
