@@ -67,7 +67,7 @@ TEST_P(TextRowsBreakTest, HitFindsThePositionAtItsOwnX) {
     for (const Row& row : c.rows) {
         const qsizetype last = row.next == row.end ? row.end - 1 : row.end;
         for (qsizetype pos = row.start; pos <= last; ++pos) {
-            if (c.text[pos].isLowSurrogate()) continue;
+            if (pos < c.text.size() && c.text[pos].isLowSurrogate()) continue;
             EXPECT_EQ(rows.Hit(row, rows.X(row, pos)), pos) << "position " << pos;
         }
     }
