@@ -26,7 +26,6 @@ constexpr int kMargin = 3;
 constexpr qsizetype kSurroundingReach = 512;
 
 bool IsWordCharacter(QChar ch) { return ch.isLetterOrNumber() || ch.isMark() || ch == u'_'; }
-bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
 
 // Typed text that is a control character (Escape, a stray Ctrl+letter) is not text.
 bool IsTypedText(const QString& text) {
@@ -177,10 +176,6 @@ int TextBox::FullRows() const {
     return std::max(1, (viewport()->height() - 2 * kMargin) / RowHeight());
 }
 
-bool TextBox::CaretIn(const TextRows::Row& row) const {
-    return caret_ >= row.start && (row.last() || caret_ < row.next);
-}
-
 qsizetype TextBox::positionAt(QPoint point) const {
     const int y = point.y() - kMargin;
     const int steps = y < 0 ? -1 - (-y - 1) / RowHeight() : y / RowHeight();
@@ -191,7 +186,7 @@ qsizetype TextBox::positionAt(QPoint point) const {
 QRect TextBox::characterRect(qsizetype pos) const {
     TextRows::Row row = rows_.RowAt(top_);
     for (int k = 0; k <= FullRows(); ++k) {
-        if (pos >= row.start && (row.last() || pos < row.next)) {
+        if (row.Shows(pos)) {
             const int x = rows_.X(row, pos);
             const int width = pos < row.end ? glyphs_.Width(text_, pos, x) : 1;
             return {kMargin + x, kMargin + k * RowHeight(), std::max(1, width), RowHeight()};
@@ -341,7 +336,7 @@ void TextBox::paintEvent(QPaintEvent* /*event*/) {
         // A selected line break shows as a little selected room after the row.
         if (!row.last() && row.next > row.end && row.end >= From() && row.end < To())
             painter.fillRect(kMargin + x, y, fontMetrics().averageCharWidth(), height, highlight);
-        if (showCaret && CaretIn(row))
+        if (showCaret && row.Shows(caret_))
             painter.fillRect(kMargin + rows_.X(row, caret_), y, 1, height, ink);
         y += height;
         if (row.last() || y >= viewport()->height()) break;
@@ -367,16 +362,16 @@ qsizetype TextBox::Target(Move move) {
         case Move::PreviousChar:
             return caret_ > 0 ? TextGlyphs::Previous(text_, caret_) : 0;
         case Move::NextWord: {
-            qsizetype pos =
-                caret_ < size && !IsWordCharacter(text_[caret_]) && !IsBlank(text_[caret_])
-                    ? caret_ + 1
-                    : WordEnd(caret_);
-            while (pos < size && IsBlank(text_[pos])) ++pos;
+            qsizetype pos = caret_ < size && !IsWordCharacter(text_[caret_]) &&
+                                    !TextGlyphs::IsBlank(text_[caret_])
+                                ? caret_ + 1
+                                : WordEnd(caret_);
+            while (pos < size && TextGlyphs::IsBlank(text_[pos])) ++pos;
             return pos;
         }
         case Move::PreviousWord: {
             qsizetype pos = caret_;
-            while (pos > 0 && IsBlank(text_[pos - 1])) --pos;
+            while (pos > 0 && TextGlyphs::IsBlank(text_[pos - 1])) --pos;
             const qsizetype start = WordStart(pos);
             return start < pos ? start : std::max<qsizetype>(0, pos - 1);
         }

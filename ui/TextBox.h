@@ -97,7 +97,6 @@ class TextBox : public QAbstractScrollArea {
     int RowHeight() const;
     int WrapWidth() const;
     int FullRows() const;
-    bool CaretIn(const TextRows::Row& row) const;
     qsizetype Target(Move move);
     qsizetype WordStart(qsizetype pos) const;
     qsizetype WordEnd(qsizetype pos) const;

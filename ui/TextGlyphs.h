@@ -28,6 +28,9 @@ class TextGlyphs {
                    : 1;
     }
 
+    // Blanks end words: a row may break after one, and they may overhang a row's end.
+    static bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
+
     // Where the character before `at` starts.
     static qsizetype Previous(QStringView text, qsizetype at) {
         return at >= 2 && Units(text, at - 2) == 2 ? at - 2 : at - 1;

@@ -3,12 +3,6 @@
 #include <algorithm>
 
 namespace zarvik {
-namespace {
-
-bool IsBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
-
-}  // namespace
-
 void TextRows::Reset(QStringView text, int width) {
     text_ = text;
     width_ = std::max(1, width);
@@ -24,12 +18,12 @@ TextRows::Row TextRows::RowAt(qsizetype start) const {
         const int w = glyphs_->Width(text_, i, x);
         // A row takes at least one character, or a character wider than the row would never
         // find a place.
-        if (!IsBlank(text_[i]) && x + w > width_ && i > start) {
+        if (!TextGlyphs::IsBlank(text_[i]) && x + w > width_ && i > start) {
             const qsizetype end = breakAfterBlank > start ? breakAfterBlank : i;
             return {start, end, end};
         }
         const int units = TextGlyphs::Units(text_, i);
-        if (IsBlank(text_[i])) breakAfterBlank = i + units;
+        if (TextGlyphs::IsBlank(text_[i])) breakAfterBlank = i + units;
         x += w;
         i += units;
     }

@@ -23,7 +23,8 @@ class TextRows {
         qsizetype end = 0;
         qsizetype next = -1;
         bool last() const { return next < 0; }
-        bool operator==(const Row&) const = default;
+        // Whether a caret at `pos` shows on this row.
+        bool Shows(qsizetype pos) const { return pos >= start && (last() || pos < next); }
     };
 
     explicit TextRows(const TextGlyphs* glyphs) : glyphs_(glyphs) {}

@@ -52,9 +52,8 @@ TEST_P(TextRowsBreakTest, FindsTheRowOfEveryPosition) {
     const BreakCase& c = GetParam();
     rows.Reset(c.text, c.width);
     for (qsizetype pos = c.text.size(); pos >= 0; --pos) {
-        const auto expected = std::find_if(c.rows.begin(), c.rows.end(), [&](const Row& row) {
-            return pos >= row.start && (row.last() || pos < row.next);
-        });
+        const auto expected = std::find_if(c.rows.begin(), c.rows.end(),
+                                           [&](const Row& row) { return row.Shows(pos); });
         ASSERT_NE(expected, c.rows.end());
         EXPECT_EQ(rows.RowOf(pos).start, expected->start) << "position " << pos;
     }
