@@ -35,6 +35,10 @@ constexpr const auto& SpreadTable() {
         return kSpread4;
 }
 
+// Four pixel words as one value: GCC and Clang give it a vector register wherever the
+// processor has one.
+using FourWords = std::uint32_t __attribute__((vector_size(16)));
+
 template <int Level, int FixedStep>
 void Spread(const unsigned char* bytes, std::int64_t count, std::uint32_t* words,
             std::ptrdiff_t runtimeStep, std::uint32_t keep) {
@@ -44,7 +48,20 @@ void Spread(const unsigned char* bytes, std::int64_t count, std::uint32_t* words
     for (std::int64_t b = 0; b < count; ++b) {
         const auto& chunks = table[bytes[b]];
         std::uint32_t* w = words + b * kPerByte * step;
-        for (int k = 0; k < kPerByte; ++k) w[k * step] = (w[k * step] & keep) | chunks[k];
+        if constexpr (FixedStep == 1 && kPerByte % 4 == 0) {
+            // Written out: for lack of proof that the words and the table never overlap,
+            // the compiler would go one word at a time.
+            for (int k = 0; k < kPerByte; k += 4) {
+                FourWords pixels;
+                FourWords add;
+                std::memcpy(&pixels, w + k, sizeof pixels);
+                std::memcpy(&add, chunks.data() + k, sizeof add);
+                pixels = (pixels & keep) | add;
+                std::memcpy(w + k, &pixels, sizeof pixels);
+            }
+        } else {
+            for (int k = 0; k < kPerByte; ++k) w[k * step] = (w[k * step] & keep) | chunks[k];
+        }
     }
 }
 
@@ -123,8 +140,19 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
         const std::int64_t n = std::min(count, room < 0 ? 0 : room / width + 1);
         const unsigned char* from = data + (position >> 3);
         std::int64_t i = 0;
-        if (FixedStep == 1 && level_ == 24)
-            i = PutThreeBytes(from, size - (position >> 3), words, n);
+        if (FixedStep == 1 && level_ == 24) {
+            const std::int64_t available = size - (position >> 3);
+            if (copy_ != nullptr) {
+                // Everything before `from` is copied already: a whole byte position is
+                // where every earlier run's copying stopped.
+                const auto at = static_cast<std::size_t>(position >> 3);
+                i = PutThreeBytesCopying(from, available, words, n,
+                                         reinterpret_cast<unsigned char*>(copy_) + at);
+                copied_ = at + static_cast<std::size_t>(i) * 3;
+            } else {
+                i = PutThreeBytes(from, available, words, n);
+            }
+        }
         for (; i < n; ++i) {
             std::uint32_t word = 0;
             std::memcpy(&word, from + i * width, sizeof word);
@@ -144,6 +172,11 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
     }
     position_ = position;
     for (; count > 0; --count, words += step) *words = (*words & keep) | TakeAny();
+    if (copy_ != nullptr) {
+        const auto reached = static_cast<std::size_t>(std::min((position_ + 7) >> 3, size));
+        if (reached > copied_) std::memcpy(copy_ + copied_, data + copied_, reached - copied_);
+        copied_ = std::max(copied_, reached);
+    }
 }
 
 std::size_t ChunkJoiner::Take(const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,

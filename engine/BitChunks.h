@@ -14,12 +14,20 @@ namespace zarvik {
 // Writes a byte stream into pixels, `level` bits a pixel, most significant first. After
 // the end of the bytes come zero bits, which is what a pixel that outlasts the payload
 // gets. The other bits of each word stay. The bytes must outlive the cutter.
+//
+// Given `copy`, the cutter also copies each byte that it starts to take from to the same
+// place in `copy`, so that a caller who must keep the bytes elsewhere reads them only
+// once. `copy` must have room for all the bytes and must not overlap them.
 class ChunkCutter {
   public:
-    ChunkCutter(std::string_view bytes, int level) : bytes_(bytes), level_(level) {}
+    ChunkCutter(std::string_view bytes, int level, char* copy = nullptr)
+        : bytes_(bytes), level_(level), copy_(copy) {}
 
     // The next `count` chunks into words[0], words[step], ...
     void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
+
+    // How many of the bytes are in `copy` so far.
+    std::size_t copied() const { return copied_; }
 
   private:
     template <int FixedStep>
@@ -28,7 +36,9 @@ class ChunkCutter {
 
     std::string_view bytes_;
     int level_;
+    char* copy_;
     std::int64_t position_ = 0;  // in bits
+    std::size_t copied_ = 0;
 };
 
 // Gathers the low `level` bits of pixels back into bytes. Bits of an unfinished byte wait

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "BitChunks.h"
 #include "BitString.h"
 #include "Payload.h"
+#include "PayloadCutter.h"
 #include "PixelWalk.h"
 
 namespace zarvik {
@@ -50,12 +50,11 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     if (level < kMinLevel || level > kMaxLevel)
         throw std::invalid_argument("the interference level must lie from 1 to 24");
 
-    MakePayload(text, state.msg);
-    const auto n = static_cast<std::int32_t>(state.msg.size());
+    const auto n = static_cast<std::int32_t>(text.size() + kFrameLength);
     const std::int64_t totalBits = std::int64_t{8} * n;
     const std::int64_t needed = (totalBits + level - 1) / level;
 
-    ChunkCutter cutter(state.msg, level);
+    PayloadCutter cutter(text, level, state.msg);
     PixelWalker walker(raster, steps);
     // Progress follows the characters completed, curtext / N, first shown when the first
     // character is complete.
@@ -71,6 +70,7 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
         if (meter.Due(curtext)) meter.Report(curtext);
         if (got < block) break;
     }
+    cutter.Finish();
 
     const std::int64_t written = std::min(visited * level, totalBits);
     if (written == totalBits) {

@@ -1,5 +1,9 @@
 #include "ThreeByteShuffle.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ZARVIK_HAVE_X86 1
@@ -15,21 +19,61 @@ bool HasSsse3() {
     return has;
 }
 
+constexpr std::uint32_t kTopByte = 0xFF000000u;
+
+// Four pixels from the first 12 of 16 bytes.
+__attribute__((target("ssse3"))) inline void PutFour(__m128i bytes, std::uint32_t* words) {
+    // Pixel j's word, low byte first: bytes 3j+2, 3j+1, 3j of the payload, then nothing.
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(kTopByte));
+    auto* target = reinterpret_cast<__m128i*>(words);
+    const __m128i pixels = _mm_loadu_si128(target);
+    _mm_storeu_si128(target,
+                     _mm_or_si128(_mm_and_si128(pixels, keep), _mm_shuffle_epi8(bytes, order)));
+}
+
 __attribute__((target("ssse3"))) std::int64_t PutSsse3(const unsigned char* from,
                                                        std::int64_t available, std::uint32_t* words,
                                                        std::int64_t count) {
-    // Pixel j's word, low byte first: bytes 3j+2, 3j+1, 3j of the payload, then nothing.
-    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     std::int64_t done = 0;
     // Each group reads 16 bytes for its 12.
-    for (; done + 4 <= count && done * 3 + 16 <= available; done += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done * 3));
-        auto* target = reinterpret_cast<__m128i*>(words + done);
-        const __m128i pixels = _mm_loadu_si128(target);
-        _mm_storeu_si128(target,
-                         _mm_or_si128(_mm_and_si128(pixels, keep), _mm_shuffle_epi8(bytes, order)));
+    for (; done + 4 <= count && done * 3 + 16 <= available; done += 4)
+        PutFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done * 3)), words + done);
+    return done;
+}
+
+__attribute__((target("ssse3"))) std::int64_t PutCopyingSsse3(const unsigned char* from,
+                                                              std::int64_t available,
+                                                              std::uint32_t* words,
+                                                              std::int64_t count,
+                                                              unsigned char* copy) {
+    count = std::min(count, available / 3);
+    // Streaming stores need a 16-byte aligned target. Three is prime to 16, so within 16
+    // pixels one pixel's bytes start on such a boundary; those before it go one by one.
+    std::int64_t done = 0;
+    for (; done < count && reinterpret_cast<std::uintptr_t>(copy + done * 3) % 16 != 0; ++done) {
+        const unsigned char* b = from + done * 3;
+        words[done] =
+            (words[done] & kTopByte) | std::uint32_t{b[0]} << 16 | std::uint32_t{b[1]} << 8 | b[2];
+        std::memcpy(copy + done * 3, b, 3);
     }
+    // Sixteen pixels take three whole vectors, each both copied and cut from.
+    for (; done + 16 <= count; done += 16) {
+        const auto* in = reinterpret_cast<const __m128i*>(from + done * 3);
+        auto* out = reinterpret_cast<__m128i*>(copy + done * 3);
+        const __m128i a = _mm_loadu_si128(in);
+        const __m128i b = _mm_loadu_si128(in + 1);
+        const __m128i c = _mm_loadu_si128(in + 2);
+        _mm_stream_si128(out, a);
+        _mm_stream_si128(out + 1, b);
+        _mm_stream_si128(out + 2, c);
+        PutFour(a, words + done);
+        PutFour(_mm_alignr_epi8(b, a, 12), words + done + 4);
+        PutFour(_mm_alignr_epi8(c, b, 8), words + done + 8);
+        PutFour(_mm_srli_si128(c, 4), words + done + 12);
+    }
+    // Streaming stores are weakly ordered; the fence puts them before whatever follows.
+    _mm_sfence();
     return done;
 }
 
@@ -52,6 +96,11 @@ std::int64_t PutThreeBytes(const unsigned char* from, std::int64_t available, st
     return HasSsse3() ? PutSsse3(from, available, words, count) : 0;
 }
 
+std::int64_t PutThreeBytesCopying(const unsigned char* from, std::int64_t available,
+                                  std::uint32_t* words, std::int64_t count, unsigned char* copy) {
+    return HasSsse3() ? PutCopyingSsse3(from, available, words, count, copy) : 0;
+}
+
 std::int64_t TakeThreeBytes(const std::uint32_t* words, std::int64_t count, unsigned char* out) {
     return HasSsse3() ? TakeSsse3(words, count, out) : 0;
 }
@@ -59,6 +108,11 @@ std::int64_t TakeThreeBytes(const std::uint32_t* words, std::int64_t count, unsi
 #else
 
 std::int64_t PutThreeBytes(const unsigned char*, std::int64_t, std::uint32_t*, std::int64_t) {
+    return 0;
+}
+
+std::int64_t PutThreeBytesCopying(const unsigned char*, std::int64_t, std::uint32_t*, std::int64_t,
+                                  unsigned char*) {
     return 0;
 }
 

@@ -12,12 +12,14 @@ namespace {
 
 // Bits put into pixels and taken out again in runs of any length and spacing must follow
 // the bit string of the bytes, whatever the level and however runs fall on byte
-// boundaries; the other bits of each pixel word must stay.
+// boundaries; the other bits of each pixel word must stay. Every other round the cutter
+// also copies the bytes, to a place of any alignment: after each run the copy must hold
+// every byte begun, and nothing beyond the bytes may be written.
 TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
     std::mt19937 rng(77);
     for (int level = 1; level <= 24; ++level) {
         for (int round = 0; round < 20; ++round) {
-            std::string bytes(1 + rng() % 300, '\0');
+            std::string bytes(1 + rng() % 600, '\0');
             for (char& c : bytes) c = static_cast<char>(rng());
             std::string bits;
             for (const char c : bytes) bits += GetBinary(8, static_cast<unsigned char>(c));
@@ -29,11 +31,23 @@ TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
             const std::vector<std::uint32_t> before = words;
             const std::uint32_t low = (1u << level) - 1;
 
-            ChunkCutter cutter(bytes, level);
+            const bool copying = round % 2 == 1;
+            std::string copyArea(bytes.size() + 32, '#');
+            const std::size_t copyAt = rng() % 16;
+            ChunkCutter cutter(bytes, level, copying ? copyArea.data() + copyAt : nullptr);
             for (std::size_t done = 0; done < pixels;) {
-                const std::size_t run = std::min<std::size_t>(1 + rng() % 70, pixels - done);
+                const std::size_t run = std::min<std::size_t>(1 + rng() % 150, pixels - done);
                 cutter.Put(words.data() + done * step, step, static_cast<std::int64_t>(run));
                 done += run;
+                if (!copying) continue;
+                const std::size_t begun = std::min(bytes.size(), (done * level + 7) / 8);
+                ASSERT_EQ(cutter.copied(), begun) << "level " << level;
+                ASSERT_EQ(copyArea.substr(copyAt, begun), bytes.substr(0, begun))
+                    << "level " << level;
+            }
+            if (copying) {
+                ASSERT_EQ(copyArea.substr(0, copyAt), std::string(copyAt, '#'));
+                ASSERT_EQ(copyArea.substr(copyAt + bytes.size()), std::string(32 - copyAt, '#'));
             }
             for (std::size_t i = 0; i < words.size(); ++i) {
                 if (i % step != 0) {

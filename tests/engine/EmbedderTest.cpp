@@ -143,6 +143,30 @@ TEST(EmbedTest, TextFarLongerThanThePictureStillLeavesTheWholePayload) {
     }
 }
 
+// `msg` keeps its memory from one apply to the next. Whatever an earlier payload left there,
+// longer or shorter, each apply leaves exactly its own payload and the same pixels as an
+// apply from fresh variables.
+TEST(EmbedTest, EachApplyLeavesItsOwnPayloadWhateverCameBefore) {
+    EngineState kept;
+    for (const std::size_t length : {5000u, 40u, 1u, 12000u, 700u}) {
+        for (const int level : {24, 5, 8}) {
+            std::string text(length, '\0');
+            for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(i * 13 + level);
+            Picture reused = Picture::Random(70, 60, static_cast<std::uint32_t>(length));
+            Picture fresh = reused;
+            EngineState freshState;
+            const ApplyReport a = Embed(reused.raster(), text, StepSequence("A"), level, kept);
+            const ApplyReport b = Embed(fresh.raster(), text, StepSequence("A"), level, freshState);
+            SCOPED_TRACE(testing::Message() << "length " << length << " level " << level);
+            EXPECT_EQ(kept.msg, MakePayload(text));
+            EXPECT_EQ(kept.curtext, freshState.curtext);
+            EXPECT_EQ(kept.curbin, freshState.curbin);
+            EXPECT_EQ(a.end, b.end);
+            EXPECT_EQ(reused.words, fresh.words);
+        }
+    }
+}
+
 TEST(EmbedTest, ApplyingTwiceWritesOverTheFirstPass) {
     Picture once = Picture::Random(30, 30, 5);
     Picture twice = once;

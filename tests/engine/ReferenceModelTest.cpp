@@ -204,7 +204,7 @@ TEST(ReferenceModelTest, ApplyAndReadMatchTheBitStringModel) {
         // ends of an apply.
         std::string text = RandomText(rng, 1 + rng() % 60);
         if (rng() % 4 == 0) text.erase(std::remove(text.begin(), text.end(), '\xA7'), text.end());
-        if (text.empty()) text = "x";
+        if (text.empty()) text.push_back('x');
         const bool showAll = rng() % 5 == 0;
         SCOPED_TRACE(testing::Message() << "round " << round << ": " << W << "x" << H << " level "
                                         << level << " password " << password << " text length "
