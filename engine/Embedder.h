@@ -34,8 +34,8 @@ ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n);
 
 // Frames `text` (Windows-1252 codes, at least one) and writes it into the low `level` bits
 // of each pixel that the password's walk visits. Pixels off the walk and the high
-// 24 - level bits are never touched. Throws std::invalid_argument for an empty text or a
-// level outside 1 to 24.
+// 24 - level bits are never touched. `text` must not lie inside `state.msg`. Throws
+// std::invalid_argument for an empty text or a level outside 1 to 24.
 ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& steps, int level,
                   EngineState& state, ProgressSink* progress = nullptr);
 
