@@ -9,6 +9,7 @@
 #include "CapacityEstimate.h"
 #include "ColourValue.h"
 #include "CommandLine.h"
+#include "CommandPicture.h"
 #include "Console.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
@@ -52,15 +53,13 @@ int RunCapacity(const QStringList& arguments) {
     const Password pw = ParsePassword(parser.value(password));
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    DecodedPicture picture = LoadPictureFile(parser.positionalArguments().at(0), &progress);
-    progress.Clear();
-    if (!picture.result.ok()) return console::Fail(exit_status::kFailed, picture.result.message());
-    const int W = picture.picture.width();
-    const int H = picture.picture.height();
-    const QString tooLong = PasswordLengthProblem(pw.codes.size(), W);
-    if (!tooLong.isEmpty()) return console::Fail(exit_status::kFailed, tooLong);
+    std::optional<DecodedPicture> picture =
+        LoadCommandPicture(parser.positionalArguments().at(0), pw, progress);
+    if (!picture) return exit_status::kFailed;
+    const int W = picture->picture.width();
+    const int H = picture->picture.height();
 
-    const std::int64_t visited = VisitedPixels(RasterOf(picture.picture), StepSequence(pw.codes));
+    const std::int64_t visited = VisitedPixels(RasterOf(picture->picture), StepSequence(pw.codes));
     QJsonArray estimates;
     QJsonArray exacts;
     for (const int b : levels) {

@@ -8,6 +8,7 @@
 
 #include "BmpWriter.h"
 #include "CommandLine.h"
+#include "CommandPicture.h"
 #include "Console.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
@@ -167,14 +168,11 @@ int RunHide(const QStringList& arguments) {
         return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    DecodedPicture picture = LoadPictureFile(in, &progress);
-    progress.Clear();
-    if (!picture.result.ok()) return console::Fail(exit_status::kFailed, picture.result.message());
-    const QString tooLong = PasswordLengthProblem(pw.codes.size(), picture.picture.width());
-    if (!tooLong.isEmpty()) return console::Fail(exit_status::kFailed, tooLong);
+    std::optional<DecodedPicture> picture = LoadCommandPicture(in, pw, progress);
+    if (!picture) return exit_status::kFailed;
 
     const StepSequence steps(pw.codes);
-    const Raster raster = RasterOf(picture.picture);
+    const Raster raster = RasterOf(picture->picture);
     if (autoLevel) {
         const std::int64_t visited = VisitedPixels(raster, steps);
         const auto chars = static_cast<std::int64_t>(message.codes.size());
@@ -191,7 +189,7 @@ int RunHide(const QStringList& arguments) {
     EngineState state;
     const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress);
     progress.Clear();
-    const StoreResult saved = BmpWriter::Save(picture.picture, out);
+    const StoreResult saved = BmpWriter::Save(picture->picture, out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
 
     PrintReport(report, message, *chosen, autoLevel, parser.isSet(json));

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "CommandLine.h"
+#include "CommandPicture.h"
 #include "Console.h"
 #include "ExitStatus.h"
 #include "Extractor.h"
@@ -73,16 +74,14 @@ int RunRead(const QStringList& arguments) {
     const Password pw = ParsePassword(parser.value(password));
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    DecodedPicture picture = LoadPictureFile(parser.positionalArguments().at(0), &progress);
-    progress.Clear();
-    if (!picture.result.ok()) return console::Fail(exit_status::kFailed, picture.result.message());
-    const QString tooLong = PasswordLengthProblem(pw.codes.size(), picture.picture.width());
-    if (!tooLong.isEmpty()) return console::Fail(exit_status::kFailed, tooLong);
+    std::optional<DecodedPicture> picture =
+        LoadCommandPicture(parser.positionalArguments().at(0), pw, progress);
+    if (!picture) return exit_status::kFailed;
 
     EngineState state;
     UnattendedRead host(parser.isSet(showAll));
     const ReadReport report =
-        Extract(RasterOf(picture.picture), StepSequence(pw.codes), state, host, &progress);
+        Extract(RasterOf(picture->picture), StepSequence(pw.codes), state, host, &progress);
     progress.Clear();
 
     if (parser.isSet(json)) {
