@@ -41,15 +41,29 @@ std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
 
 std::string Encode(std::u16string_view text, std::size_t* unmapped) {
     std::string codes;
-    codes.reserve(text.size());
     std::size_t missing = 0;
-    for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i)) {
-        // Every character with a code lies in the basic plane; surrogates never have one.
-        const int code = FromUnicode(text[i]);
-        const bool mapped = code >= 0 && !IsLeadSurrogate(text[i]) && !IsTrailSurrogate(text[i]);
-        if (!mapped) ++missing;
-        codes.push_back(mapped ? static_cast<char>(static_cast<std::uint8_t>(code)) : kUnmapped);
-    }
+    // A message can run to millions of characters: the codes go straight into place, and
+    // the characters that are their own code, nearly all of most texts, take one test.
+    // (The room handed over may be more than asked for; the codes made are what count.)
+    codes.resize_and_overwrite(text.size(), [&](char* out, std::size_t) {
+        std::size_t made = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const char16_t unit = text[i];
+            if (unit <= 0xFF && static_cast<char16_t>(unit - 0x80) >= 0x20) {
+                out[made++] = static_cast<char>(unit);
+                ++i;
+                continue;
+            }
+            // Every other character with a code lies in the basic plane; surrogates never
+            // have one.
+            const int code =
+                IsLeadSurrogate(unit) || IsTrailSurrogate(unit) ? -1 : FromUnicode(unit);
+            if (code < 0) ++missing;
+            out[made++] = code < 0 ? kUnmapped : static_cast<char>(static_cast<std::uint8_t>(code));
+            i += CharacterUnits(text, i);
+        }
+        return made;
+    });
     if (unmapped != nullptr) *unmapped = missing;
     return codes;
 }

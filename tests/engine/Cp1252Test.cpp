@@ -28,6 +28,22 @@ TEST(Cp1252Test, CharactersWithoutACodeBecomeQuestionMarks) {
     EXPECT_EQ(unmapped, 3u);
 }
 
+// Encoding a text takes a short cut for the characters that are their own code; across
+// the whole basic plane it must agree with the code of each character on its own.
+TEST(Cp1252Test, EncodingATextAgreesWithEachCharacterAlone) {
+    std::u16string text;
+    std::string expected;
+    for (char32_t ch = 0; ch <= 0xFFFF; ++ch) {
+        if (ch >= 0xD800 && ch <= 0xDFFF) continue;  // surrogates have their own test
+        text.push_back(static_cast<char16_t>(ch));
+        const int code = cp1252::FromUnicode(ch);
+        expected.push_back(code < 0 ? '?' : static_cast<char>(code));
+    }
+    std::size_t unmapped = 0;
+    EXPECT_EQ(cp1252::Encode(text, &unmapped), expected);
+    EXPECT_EQ(unmapped, text.size() - 256);
+}
+
 TEST(Cp1252Test, DecodeThenEncodeIsIdentityForAllCodes) {
     std::string codes;
     for (int code = 0; code < 256; ++code) codes.push_back(static_cast<char>(code));
