@@ -167,11 +167,14 @@ std::string RandomPassword(std::mt19937& rng) {
     return password;
 }
 
-// Applies and reads `text` with the engine and with the model on the same random picture;
-// both must leave the same pixels, variables and reports.
-void CompareWithModel(int W, int H, int level, const std::string& password, const std::string& text,
-                      bool showAll, std::uint32_t seed) {
-    Picture fast = Picture::Random(W, H, seed);
+// Applies and reads `text` with the engine and with the model on the same random picture
+// (the round's); both must leave the same pixels, variables and reports.
+void CompareWithModel(int round, int W, int H, int level, const std::string& password,
+                      const std::string& text, bool showAll) {
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ": " << W << "x" << H << " level " << level << " password "
+                 << password << " text length " << text.size() << (showAll ? " show all" : ""));
+    Picture fast = Picture::Random(W, H, static_cast<std::uint32_t>(round));
     Picture slow = fast;
     const StepSequence steps(password);
 
@@ -206,11 +209,7 @@ TEST(ReferenceModelTest, ApplyAndReadMatchTheBitStringModel) {
         if (rng() % 4 == 0) text.erase(std::remove(text.begin(), text.end(), '\xA7'), text.end());
         if (text.empty()) text.push_back('x');
         const bool showAll = rng() % 5 == 0;
-        SCOPED_TRACE(testing::Message() << "round " << round << ": " << W << "x" << H << " level "
-                                        << level << " password " << password << " text length "
-                                        << text.size() << (showAll ? " show all" : ""));
-        ASSERT_NO_FATAL_FAILURE(CompareWithModel(W, H, level, password, text, showAll,
-                                                 static_cast<std::uint32_t>(round)));
+        ASSERT_NO_FATAL_FAILURE(CompareWithModel(round, W, H, level, password, text, showAll));
     }
 }
 
@@ -231,11 +230,7 @@ TEST(ReferenceModelTest, LongRowsAndTextsMatchTheBitStringModel) {
         text.erase(std::remove(text.begin(), text.end(), '\xA7'), text.end());
         if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), 1, '\xA7');
         const bool showAll = rng() % 5 == 0;
-        SCOPED_TRACE(testing::Message() << "round " << round << ": " << W << "x" << H << " level "
-                                        << level << " password " << password << " text length "
-                                        << text.size() << (showAll ? " show all" : ""));
-        ASSERT_NO_FATAL_FAILURE(CompareWithModel(W, H, level, password, text, showAll,
-                                                 static_cast<std::uint32_t>(round)));
+        ASSERT_NO_FATAL_FAILURE(CompareWithModel(round, W, H, level, password, text, showAll));
     }
 }
 
