@@ -174,8 +174,10 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
     for (; count > 0; --count, words += step) *words = (*words & keep) | TakeAny();
     if (copy_ != nullptr) {
         const auto reached = static_cast<std::size_t>(std::min((position_ + 7) >> 3, size));
-        if (reached > copied_) std::memcpy(copy_ + copied_, data + copied_, reached - copied_);
-        copied_ = std::max(copied_, reached);
+        if (reached > copied_) {
+            std::memcpy(copy_ + copied_, data + copied_, reached - copied_);
+            copied_ = reached;
+        }
     }
 }
 

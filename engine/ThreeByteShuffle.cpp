@@ -48,8 +48,9 @@ __attribute__((target("ssse3"))) std::int64_t PutCopyingSsse3(const unsigned cha
                                                               std::int64_t count,
                                                               unsigned char* copy) {
     count = std::min(count, available / 3);
-    // Streaming stores need a 16-byte aligned target. Three is prime to 16, so within 16
-    // pixels one pixel's bytes start on such a boundary; those before it go one by one.
+    // Streaming stores need a 16-byte aligned target. Three and 16 share no factor, so
+    // within 16 pixels one pixel's bytes start on such a boundary; those before it go one
+    // by one.
     std::int64_t done = 0;
     for (; done < count && reinterpret_cast<std::uintptr_t>(copy + done * 3) % 16 != 0; ++done) {
         const unsigned char* b = from + done * 3;
