@@ -172,13 +172,13 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
     }
     position_ = position;
     for (; count > 0; --count, words += step) *words = (*words & keep) | TakeAny();
-    if (copy_ != nullptr) {
-        const auto reached = static_cast<std::size_t>(std::min((position_ + 7) >> 3, size));
-        if (reached > copied_) {
-            std::memcpy(copy_ + copied_, data + copied_, reached - copied_);
-            copied_ = reached;
-        }
-    }
+    if (copy_ != nullptr) CopyUpTo(static_cast<std::size_t>(std::min((position_ + 7) >> 3, size)));
+}
+
+void ChunkCutter::CopyUpTo(std::size_t end) {
+    if (copy_ == nullptr || end <= copied_) return;
+    std::memcpy(copy_ + copied_, bytes_.data() + copied_, end - copied_);
+    copied_ = end;
 }
 
 std::size_t ChunkJoiner::Take(const std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,

@@ -28,11 +28,14 @@ class ChunkCutter {
 
     // How many of the bytes are in `copy` so far.
     std::size_t copied() const { return copied_; }
+    // Copies the bytes not taken yet as well, so that `copy` holds them all.
+    void CopyRest() { CopyUpTo(bytes_.size()); }
 
   private:
     template <int FixedStep>
     void PutRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
     std::uint32_t TakeAny();
+    void CopyUpTo(std::size_t end);
 
     std::string_view bytes_;
     int level_;

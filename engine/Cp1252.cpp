@@ -13,6 +13,10 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
+// Every code outside 0x80-0x9F stands for the Unicode character of the same number. (One
+// comparison for both ends of the gap: below 0x80 the difference wraps round.)
+constexpr bool IsOwnCode(char32_t ch) { return ch <= 0xFF && ch - 0x80 >= 0x20; }
+
 }  // namespace
 
 char32_t ToUnicode(std::uint8_t code) {
@@ -21,7 +25,7 @@ char32_t ToUnicode(std::uint8_t code) {
 }
 
 int FromUnicode(char32_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<int>(ch);
+    if (IsOwnCode(ch)) return static_cast<int>(ch);
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == ch) return static_cast<int>(0x80 + i);
     return -1;
@@ -49,7 +53,7 @@ std::string Encode(std::u16string_view text, std::size_t* unmapped) {
         std::size_t made = 0;
         for (std::size_t i = 0; i < text.size();) {
             const char16_t unit = text[i];
-            if (unit <= 0xFF && static_cast<char16_t>(unit - 0x80) >= 0x20) {
+            if (IsOwnCode(unit)) {
                 out[made++] = static_cast<char>(unit);
                 ++i;
                 continue;

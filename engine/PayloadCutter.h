@@ -35,7 +35,7 @@ class PayloadCutter {
     // payload has ended, as ChunkCutter does.
     void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
 
-    // Copies into `msg` the part of the text that no pixel has taken; Put must not follow.
+    // Copies into `msg` the part of the text that no pixel has taken.
     void Finish();
 
   private:
@@ -44,13 +44,9 @@ class PayloadCutter {
         std::int64_t pixels;  // pixels that the run fills exactly; the last run has no end
     };
 
-    std::string& msg_;
     std::vector<Run> runs_;
     std::size_t current_ = 0;
     std::int64_t cutInRun_ = 0;  // pixels cut from the current run so far
-    std::string_view middle_;    // the text between the head and tail runs
-    std::size_t middleAt_ = 0;   // where the middle goes in `msg`
-    bool finished_ = false;
 };
 
 }  // namespace zarvik
