@@ -12,6 +12,7 @@
 #include "Extractor.h"
 #include "Raster.h"
 #include "StepSequence.h"
+#include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
@@ -29,19 +30,6 @@ std::vector<std::uint32_t>& Pixels(int width, int height) {
     }
     return pixels;
 }
-
-class QuietHost : public ReadHost {
-  public:
-    explicit QuietHost(bool showAll) : showAll_(showAll) {}
-    void SetLevel(int l) override { level_ = l; }
-    int Level() const override { return level_; }
-    void PumpEvents() override {}
-    bool ShowAll() const override { return showAll_; }
-
-  private:
-    int level_ = 1;
-    bool showAll_;
-};
 
 // The text that, with its frame, exactly fills every pixel at `level`.
 std::string FillingText(int level) {
@@ -88,7 +76,7 @@ void BM_Extract(benchmark::State& state) {
     EngineState engine;
     Embed(Raster(pixels.data(), kWidth, kHeight), FillingText(level), steps, level, engine);
     for (auto _ : state) {
-        QuietHost host(false);
+        UnattendedRead host;
         const ReadReport report =
             Extract(Raster(pixels.data(), kWidth, kHeight), steps, engine, host);
         if (report.end != ReadEnd::Incomplete && report.end != ReadEnd::Found)
@@ -103,7 +91,7 @@ void BM_ShowAll(benchmark::State& state) {
     const StepSequence steps("A");
     EngineState engine;
     for (auto _ : state) {
-        QuietHost host(true);
+        UnattendedRead host(true);
         Extract(Raster(pixels.data(), kWidth, kHeight), steps, engine, host);
         benchmark::DoNotOptimize(engine.msg.data());
     }
@@ -120,7 +108,7 @@ void BM_NoMessage(benchmark::State& state) {
     const StepSequence steps("A");
     EngineState engine;
     for (auto _ : state) {
-        QuietHost host(false);
+        UnattendedRead host;
         const ReadReport report =
             Extract(Raster(pixels.data(), width, height), steps, engine, host);
         if (report.end != ReadEnd::NoneFound) state.SkipWithError("found a message in black");

@@ -22,7 +22,6 @@
 
 #include "BmpWriter.h"
 #include "PictureStore.h"
-#include "PictureView.h"
 
 namespace zarvik {
 namespace {
@@ -94,9 +93,7 @@ qint64 StatusKb(const std::string& field) {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Store {
-    PictureView picture;
-    PictureView backup;
-    PictureStore store{picture, backup};
+    PictureStore store;
 };
 
 // Times LoadPictureFile into a fresh, empty store, as the first load of a session.

@@ -16,6 +16,7 @@
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
 #include "TextBox.h"
+#include "UnattendedRead.h"
 #include "frmMain.h"
 
 namespace zarvik {
@@ -30,17 +31,6 @@ QString MillionCharacters() {
     text.truncate(1'000'000);
     return text;
 }
-
-class QuietHost : public ReadHost {
-  public:
-    void SetLevel(int l) override { level_ = l; }
-    int Level() const override { return level_; }
-    void PumpEvents() override {}
-    bool ShowAll() const override { return false; }
-
-  private:
-    int level_ = 1;
-};
 
 // One window with a 48-megapixel picture loaded through LOAD IMAGE, shared by the cases.
 struct Scene {
@@ -120,7 +110,7 @@ void BM_EngineRead(benchmark::State& state) {
     const QImage& picture = scene.window->pctPicture->picture();
     EngineState engine;
     for (auto _ : state) {
-        QuietHost host;
+        UnattendedRead host;
         Extract(scene.window->store().raster(), StepSequence("A"), engine, host);
         benchmark::DoNotOptimize(engine.msg.data());
     }

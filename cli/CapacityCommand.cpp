@@ -14,7 +14,6 @@
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
 #include "PasswordRules.h"
-#include "PictureFile.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -53,13 +52,13 @@ int RunCapacity(const QStringList& arguments) {
     const Password pw = ParsePassword(parser.value(password));
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    std::optional<DecodedPicture> picture =
-        LoadCommandPicture(parser.positionalArguments().at(0), pw, progress);
-    if (!picture) return exit_status::kFailed;
-    const int W = picture->picture.width();
-    const int H = picture->picture.height();
+    PictureStore store;
+    if (!LoadCommandPicture(store, parser.positionalArguments().at(0), pw, progress))
+        return exit_status::kFailed;
+    const int W = store.W();
+    const int H = store.H();
 
-    const std::int64_t visited = VisitedPixels(RasterOf(picture->picture), StepSequence(pw.codes));
+    const std::int64_t visited = VisitedPixels(store.readOnlyRaster(), StepSequence(pw.codes));
     QJsonArray estimates;
     QJsonArray exacts;
     for (const int b : levels) {

@@ -2,24 +2,23 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
-#include "PictureFile.h"
 
 namespace zarvik {
 
-std::optional<DecodedPicture> LoadCommandPicture(const QString& path, const Password& password,
-                                                 TerminalProgress& progress) {
-    DecodedPicture picture = LoadPictureFile(path, &progress);
+bool LoadCommandPicture(PictureStore& store, const QString& path, const Password& password,
+                        TerminalProgress& progress) {
+    const StoreResult loaded = store.LoadPictureFile(path, &progress);
     progress.Clear();
-    if (!picture.result.ok()) {
-        console::Fail(exit_status::kFailed, picture.result.message());
-        return std::nullopt;
+    if (!loaded.ok()) {
+        console::Fail(exit_status::kFailed, loaded.message());
+        return false;
     }
-    const QString tooLong = PasswordLengthProblem(password.codes.size(), picture.picture.width());
+    const QString tooLong = PasswordLengthProblem(password.codes.size(), store.W());
     if (!tooLong.isEmpty()) {
         console::Fail(exit_status::kFailed, tooLong);
-        return std::nullopt;
+        return false;
     }
-    return picture;
+    return true;
 }
 
 }  // namespace zarvik

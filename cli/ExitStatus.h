@@ -21,9 +21,11 @@ inline int Of(ReadEnd end) {
         case ReadEnd::NoneFound:
             return kNoneFound;
         case ReadEnd::Incomplete:
+            return kPartial;
+        case ReadEnd::Stopped:
             break;
     }
-    return kPartial;
+    return kFailed;
 }
 
 }  // namespace zarvik::exit_status

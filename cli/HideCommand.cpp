@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <optional>
 
-#include "BmpWriter.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
@@ -15,7 +14,7 @@
 #include "ExitStatus.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
-#include "PictureFile.h"
+#include "QtEngine.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -168,11 +167,13 @@ int RunHide(const QStringList& arguments) {
         return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    std::optional<DecodedPicture> picture = LoadCommandPicture(in, pw, progress);
-    if (!picture) return exit_status::kFailed;
+    PictureStore store;
+    if (!LoadCommandPicture(store, in, pw, progress)) return exit_status::kFailed;
+    // Nothing here is ever restored, so the first write need not keep a copy.
+    store.DropBackup();
 
     const StepSequence steps(pw.codes);
-    const Raster raster = RasterOf(picture->picture);
+    const Raster raster = store.raster();
     if (autoLevel) {
         const std::int64_t visited = VisitedPixels(raster, steps);
         const auto chars = static_cast<std::int64_t>(message.codes.size());
@@ -189,7 +190,7 @@ int RunHide(const QStringList& arguments) {
     EngineState state;
     const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress);
     progress.Clear();
-    const StoreResult saved = BmpWriter::Save(picture->picture, out);
+    const StoreResult saved = store.SavePictureFile(out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
 
     PrintReport(report, message, *chosen, autoLevel, parser.isSet(json));

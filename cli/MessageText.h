@@ -25,9 +25,6 @@ struct MessageText {
 MessageText FromCharacters(const QString& text);
 MessageText FromBytes(const QByteArray& bytes, TextForm form);
 
-QString CodesToString(std::string_view codes);
-// The first `count` characters of the text, a surrogate pair counting as one.
-QString FirstCharacters(const QString& text, std::size_t count);
 QByteArray CodesToBytes(std::string_view codes, TextForm form);
 
 }  // namespace zarvik

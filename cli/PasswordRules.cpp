@@ -1,6 +1,6 @@
 #include "PasswordRules.h"
 
-#include <algorithm>
+#include "PasswordRule.h"
 
 namespace zarvik {
 namespace {
@@ -20,10 +20,9 @@ Password ParsePassword(const QString& typed) {
         password.problem = QStringLiteral("the password is empty");
         return password;
     }
-    for (char32_t ch : typed.toStdU32String()) {
-        if (ch >= U'a' && ch <= U'z') ch -= 32;
-        if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) {
-            password.codes.push_back(static_cast<char>(ch));
+    for (const char32_t ch : typed.toStdU32String()) {
+        if (const char32_t kept = PasswordCharacter(ch); kept != 0) {
+            password.codes.push_back(static_cast<char>(kept));
             continue;
         }
         password.codes.clear();
@@ -38,7 +37,7 @@ Password ParsePassword(const QString& typed) {
 }
 
 QString PasswordLengthProblem(std::size_t length, int width) {
-    const auto most = static_cast<std::size_t>(std::max(width - 4, 0));
+    const std::size_t most = MaxPasswordLength(width);
     if (length <= most) return {};
     return QStringLiteral(
                "the password has %1 characters, but a picture %2 pixels wide admits "

@@ -11,28 +11,12 @@
 #include "Extractor.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
-#include "PictureFile.h"
+#include "QtEngine.h"
 #include "TerminalProgress.h"
+#include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
-
-// The window's part in a read, without a window: nobody moves the level meanwhile and there
-// are no events to let run.
-// Final, and never deleted through ReadHost, whose destructor is protected.
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
-class UnattendedRead final : public ReadHost {
-  public:
-    explicit UnattendedRead(bool showAll) : showAll_(showAll) {}
-    void SetLevel(int level) override { level_ = level; }
-    int Level() const override { return level_; }
-    void PumpEvents() override {}
-    bool ShowAll() const override { return showAll_; }
-
-  private:
-    bool showAll_;
-    int level_ = 1;
-};
 
 QString ReportName(ReadEnd end) {
     switch (end) {
@@ -40,6 +24,8 @@ QString ReportName(ReadEnd end) {
             return QStringLiteral("found");
         case ReadEnd::Incomplete:
             return QStringLiteral("incomplete");
+        case ReadEnd::Stopped:
+            return QStringLiteral("stopped");
         case ReadEnd::NoneFound:
             break;
     }
@@ -74,14 +60,14 @@ int RunRead(const QStringList& arguments) {
     const Password pw = ParsePassword(parser.value(password));
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    std::optional<DecodedPicture> picture =
-        LoadCommandPicture(parser.positionalArguments().at(0), pw, progress);
-    if (!picture) return exit_status::kFailed;
+    PictureStore store;
+    if (!LoadCommandPicture(store, parser.positionalArguments().at(0), pw, progress))
+        return exit_status::kFailed;
 
     EngineState state;
     UnattendedRead host(parser.isSet(showAll));
     const ReadReport report =
-        Extract(RasterOf(picture->picture), StepSequence(pw.codes), state, host, &progress);
+        Extract(store.readOnlyRaster(), StepSequence(pw.codes), state, host, &progress);
     progress.Clear();
 
     if (parser.isSet(json)) {
@@ -89,7 +75,7 @@ int RunRead(const QStringList& arguments) {
             {QStringLiteral("level"), report.level},
             {QStringLiteral("report"), ReportName(report.end)},
             {QStringLiteral("complete"), report.end == ReadEnd::Found},
-            {QStringLiteral("text"), CodesToString(state.msg)},
+            {QStringLiteral("text"), TextOfCodes(state.msg)},
             {QStringLiteral("hex"),
              QString::fromLatin1(QByteArray::fromStdString(state.msg).toHex())},
         };

@@ -171,7 +171,7 @@ ReadReport Extract(const Raster& raster, const StepSequence& steps, EngineState&
     ProgressMeter meter(progress, std::int64_t{raster.width()} * raster.height());
     for (int tried = kMinLevel; tried <= kMaxLevel; ++tried) {
         host.SetLevel(tried);
-        host.PumpEvents();
+        if (!host.PumpEvents()) return {ReadEnd::Stopped, host.Level(), {}};
         const int level = host.Level();
         if (level < kMinLevel || level > kMaxLevel)
             throw std::invalid_argument("the interference level must lie from 1 to 24");

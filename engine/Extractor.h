@@ -17,8 +17,9 @@ class ReadHost {
     virtual void SetLevel(int level) = 0;
     // The level to read with: what SetLevel set, unless the user moved it meanwhile.
     virtual int Level() const = 0;
-    // Lets pending window events run once.
-    virtual void PumpEvents() = 0;
+    // Lets pending window events run once; false when the read must stop there (the window
+    // is closing).
+    virtual bool PumpEvents() = 0;
     // Whether every decoded character is wanted, header check off.
     virtual bool ShowAll() const = 0;
 
@@ -30,12 +31,13 @@ enum class ReadEnd {
     Found,       // the closing marker was seen
     Incomplete,  // text was found but the picture ended before the closing marker
     NoneFound,
+    Stopped,  // the host asked to stop before every level was tried
 };
 
 struct ReadReport {
     ReadEnd end = ReadEnd::NoneFound;
     int level = 0;           // the level the search ended on
-    std::string messageBox;  // empty when the read ends with a beep instead
+    std::string messageBox;  // empty when the read ends with a beep, or was stopped
     bool beep() const { return end == ReadEnd::Found; }
 };
 

@@ -3,49 +3,62 @@
 #include <QFile>
 
 #include "BmpWriter.h"
+#include "PictureMemory.h"
+#include "ProgressFile.h"
+#include "QtEngine.h"
 
 namespace zarvik {
 
-PictureStore::PictureStore(PictureView& picture, PictureView& backup, PictureDecoder decoder)
-    : picture_(picture), backup_(backup), decoder_(decoder) {}
-
 PictureStore::State PictureStore::state() const {
-    if (!picture_.hasPicture()) return State::Empty;
+    if (picture_.isNull()) return State::Empty;
     // Equal as long as they share memory; after a write their pixels decide.
-    return picture_.picture() == backup_.picture() ? State::Loaded : State::Changed;
+    return picture_ == backup_ ? State::Loaded : State::Changed;
 }
 
-ColourValue PictureStore::ReadPixel(int x, int y) const {
-    const QImage& picture = picture_.picture();
-    if (!picture.valid(x, y)) return kNoColour;
-    const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
-    return static_cast<ColourValue>(row[x] & kColourMask);
-}
+ColourValue PictureStore::ReadPixel(int x, int y) const { return readOnlyRaster().ReadPixel(x, y); }
 
 void PictureStore::WritePixel(int x, int y, ColourValue value) {
-    if (!picture_.picture().valid(x, y)) return;
+    if (!picture_.valid(x, y)) return;
     raster().WritePixel(x, y, value);
 }
 
-Raster PictureStore::raster() { return picture_.raster(); }
+Raster PictureStore::raster() {
+    if (picture_.isNull()) return {};
+    // A copy of our own making, rather than the one QImage::bits() would make when shared,
+    // so that large pictures get memory that is quick to fill.
+    if (!picture_.isDetached()) {
+        QImage own = PictureMemory::Copy(picture_);
+        if (own.isNull()) return {};
+        picture_ = std::move(own);
+    }
+    return RasterOf(picture_);
+}
 
-StoreResult PictureStore::LoadPictureFile(const QString& path) {
+Raster PictureStore::readOnlyRaster() const { return ReadOnlyRasterOf(picture_); }
+
+StoreResult PictureStore::LoadPictureFile(const QString& path, ProgressSink* progress) {
     QFile file;
     if (StoreResult opened = PictureDecoder::Open(path, file); !opened.ok()) return opened;
 
-    DecodedPicture decoded = decoder_.Decode(file, path);
+    DecodedPicture decoded;
+    if (progress == nullptr) {
+        decoded = decoder_.Decode(file, path);
+    } else {
+        ProgressFile followed(file, *progress);
+        decoded = decoder_.Decode(followed, path);
+    }
     if (!decoded.result.ok()) return decoded.result;
-    picture_.setPicture(decoded.picture);
-    backup_.setPicture(picture_.picture());
+    picture_ = std::move(decoded.picture);
+    backup_ = picture_;
     return {};
 }
 
 StoreResult PictureStore::SavePictureFile(const QString& path) const {
-    return BmpWriter::Save(picture_.picture(), path);
+    return BmpWriter::Save(picture_, path);
 }
 
 void PictureStore::RestoreBackup() {
-    if (backup_.hasPicture()) picture_.setPicture(backup_.picture());
+    if (!backup_.isNull()) picture_ = backup_;
 }
 
 }  // namespace zarvik

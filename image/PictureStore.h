@@ -1,19 +1,20 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include "ColourValue.h"
 #include "PictureDecoder.h"
-#include "PictureView.h"
+#include "Progress.h"
 #include "Raster.h"
 #include "StoreResult.h"
 
 namespace zarvik {
 
-// The picture that the hiding engine works on. It is made of two picture views of the main
-// window: the working picture (`pctPicture`), which the user sees and which the engine reads
-// and writes, and the backup (`pctBackup`), which holds the picture as last loaded and serves
-// only to restore it. The views keep the pixels; the store loads, saves and restores them.
+// The picture that the hiding engine works on: the working picture (`pctPicture`), which
+// the user sees and which the engine reads and writes, and the backup (`pctBackup`), which
+// holds the picture as last loaded and serves only to restore it. The store owns both; the
+// window's picture views show them where they lie.
 //
 // The backup shares the working picture's memory until the first write, so a load costs no
 // copy. A failed load or save changes nothing: both pictures, W and H stay as they were, and
@@ -26,9 +27,7 @@ class PictureStore {
         Changed,  // the working picture differs from the backup by the writes since then
     };
 
-    // Both views must outlive the store.
-    PictureStore(PictureView& picture, PictureView& backup,
-                 PictureDecoder decoder = PictureDecoder());
+    explicit PictureStore(PictureDecoder decoder = PictureDecoder()) : decoder_(decoder) {}
 
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
@@ -36,8 +35,13 @@ class PictureStore {
     State state() const;
 
     // The working picture's size in pixels; 0 while Empty.
-    int W() const { return picture_.picture().width(); }
-    int H() const { return picture_.picture().height(); }
+    int W() const { return picture_.width(); }
+    int H() const { return picture_.height(); }
+
+    // Format_RGBX8888 once loaded, null while Empty. The references stay valid for the
+    // store's life; what they show changes with each load, restore and write.
+    const QImage& picture() const { return picture_; }
+    const QImage& backup() const { return backup_; }
 
     // kNoColour outside the picture, as for Raster.
     ColourValue ReadPixel(int x, int y) const;
@@ -45,26 +49,34 @@ class PictureStore {
     void WritePixel(int x, int y, ColourValue value);
 
     // The working picture's own pixel memory for the engine: no copy per command, reads see
-    // writes. Valid until the next LoadPictureFile() or RestoreBackup(); empty while Empty.
-    // The picture view repaints once events run again.
+    // writes. The first one after a load or restore gives the working picture memory apart
+    // from the backup's. Valid until the next LoadPictureFile() or RestoreBackup(); empty
+    // while Empty or when there is no memory for the working picture's own copy.
     Raster raster();
 
+    // The working picture's pixels for reading only, without parting it from the backup.
+    Raster readOnlyRaster() const;
+
     // Decodes the whole file first; only then the working picture takes it, W and H become
-    // its size and the view resizes, and then the backup takes the working picture's
-    // picture. Writes to the previous picture are dropped.
-    StoreResult LoadPictureFile(const QString& path);
+    // its size, and the backup shares it. Writes to the previous picture are dropped.
+    // `progress`, when given, follows the reading of the file.
+    StoreResult LoadPictureFile(const QString& path, ProgressSink* progress = nullptr);
 
     // Writes the working picture, with every write since the last load or restore, as a
     // 24-bit BMP file, whatever the extension. Changes nothing in the store.
     StoreResult SavePictureFile(const QString& path) const;
 
     // The working picture takes the backup's picture again: every write since the last load
-    // is gone. Does nothing while Empty.
+    // is gone. Does nothing while Empty or after DropBackup().
     void RestoreBackup();
 
+    // For a caller that will never restore (the command line): the backup goes, so that the
+    // first write need not copy the picture to keep it.
+    void DropBackup() { backup_ = QImage(); }
+
   private:
-    PictureView& picture_;
-    PictureView& backup_;
+    QImage picture_;
+    QImage backup_;
     PictureDecoder decoder_;
 };
 

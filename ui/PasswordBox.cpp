@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "PasswordRule.h"
+
 namespace zarvik {
 
 PasswordBox::PasswordBox(QWidget* parent) : QLineEdit(parent) {
@@ -9,7 +11,7 @@ PasswordBox::PasswordBox(QWidget* parent) : QLineEdit(parent) {
     // Typed keys are filtered before they arrive; this catches what comes another way.
     connect(this, &QLineEdit::textEdited, this, [this] {
         Sanitize();
-        emit estimateWanted();
+        Q_EMIT estimateWanted();
     });
 }
 
@@ -18,11 +20,8 @@ int PasswordBox::FilterKey(int code, int lengthNow, int limit) {
     // Backspace is never refused: refusing it at the limit would trap the user with a
     // password that cannot be shortened.
     if (code == kBackspace) return code;
-    if (code >= 'a' && code <= 'z') code -= 32;
-    const bool allowed = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
-    if (!allowed) return 0;
     if (lengthNow > limit - 1) return 0;
-    return code;
+    return static_cast<int>(PasswordCharacter(static_cast<char32_t>(code)));
 }
 
 void PasswordBox::keyPressEvent(QKeyEvent* event) {
@@ -47,7 +46,7 @@ void PasswordBox::keyPressEvent(QKeyEvent* event) {
 
 void PasswordBox::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
-    emit estimateWanted();
+    Q_EMIT estimateWanted();
 }
 
 void PasswordBox::Sanitize() {

@@ -22,7 +22,7 @@ class PasswordBox : public QLineEdit {
     // The rule for one typed character code: the code to type instead, or 0 to refuse it.
     static int FilterKey(int code, int lengthNow, int limit);
 
-  signals:
+  Q_SIGNALS:
     // After every key release, and after any other edit by the user (a paste or drop).
     void estimateWanted();
 

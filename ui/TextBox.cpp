@@ -61,7 +61,7 @@ void TextBox::setPlainText(const QString& text) {
     rangeStale_ = true;
     viewport()->update();
     Announce(0, before, text_);
-    emit textChanged();
+    Q_EMIT textChanged();
 }
 
 QString TextBox::selectedText() const { return text_.mid(From(), To() - From()); }
@@ -125,7 +125,7 @@ void TextBox::TextEdited(qsizetype at, const QString& removed, const QString& in
     ensureShown(caret_);
     RestartBlink();
     Announce(at, removed, inserted);
-    emit textChanged();
+    Q_EMIT textChanged();
 }
 
 void TextBox::Announce(qsizetype at, const QString& removed, const QString& inserted) {

@@ -41,7 +41,7 @@ class TextBox : public QAbstractScrollArea {
     // Scrolls as little as needed to bring the row of `pos` into view.
     void ensureShown(qsizetype pos);
 
-  public slots:
+  public Q_SLOTS:
     void selectAll() { select(0, text_.size()); }
     void undo();
     void redo();
@@ -49,7 +49,7 @@ class TextBox : public QAbstractScrollArea {
     void copy() const;
     void paste();
 
-  signals:
+  Q_SIGNALS:
     void textChanged();
 
   protected:

@@ -14,12 +14,13 @@
 
 #include "CapacityEstimate.h"
 #include "CommonDialog.h"
-#include "Cp1252.h"
 #include "Embedder.h"
 #include "PasswordBox.h"
+#include "PasswordRule.h"
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
+#include "QtEngine.h"
 #include "QtFeedback.h"
 #include "StepSequence.h"
 #include "TextBox.h"
@@ -27,33 +28,9 @@
 namespace zarvik {
 namespace {
 
-// Thrown out of the event pump when the window closes during a read, so the read ends
-// at once instead of trying the remaining levels.
-struct ReadAborted {};
-
 constexpr int kProgressRestTwips = 12;
 
-std::u16string_view Units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-std::string Codes(const QString& text) { return cp1252::Encode(Units(text)); }
-
-QString FromCodes(const std::string& codes) {
-    const std::u16string text = cp1252::Decode(codes);
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Words(const std::string& text) { return QString::fromStdString(text); }
-
-// A read only looks: it sees the working picture's pixels where they are, without giving
-// the picture memory of its own (which a write would need).
-Raster ReadOnlyView(const QImage& picture) {
-    if (picture.isNull()) return {};
-    const auto* words = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-    return {const_cast<std::uint32_t*>(words), picture.width(), picture.height(),
-            picture.bytesPerLine() / 4};
-}
 
 template <class Control>
 Control* Make(QWidget* parent, const QString& accessibleName) {
@@ -71,7 +48,9 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
     FitFont();
     BuildControls();
-    store_ = std::make_unique<PictureStore>(*pctPicture, *pctBackup);
+    pctPicture->showPicture(&store_.picture());
+    pctBackup->showPicture(&store_.backup());
+    UpdateControls();
 
     // The window's load: the one dialog service it keeps for its whole life.
     cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
@@ -137,10 +116,8 @@ void frmMain::BuildControls() {
     Label1 = autoSizedLabel(tr("Text label"), QStringLiteral("Text:"), 40);
     Label2 = autoSizedLabel(tr("Password label"), QStringLiteral("Password:"), 1476);
     lblInterfere = Make<QLabel>(Picture1, tr("Interference level label"));
-    lblInterfere->setText(QStringLiteral("Interference Level: 1"));
     Place(lblInterfere, 0, 1800, 1572, 252);
     lblMaxChars = Make<QLabel>(Picture1, tr("Capacity"));
-    lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
     Place(lblMaxChars, 0, 2160, 3612, 252);
 
     // The six buttons share one size, 1692 x 492.
@@ -180,12 +157,6 @@ void frmMain::BuildControls() {
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                          static_cast<QWidget*>(hscInterfere)})
         box->setFocusPolicy(Qt::StrongFocus);
-    for (QWidget* control : {static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword),
-                             static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(cmdApply),
-                             static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdRead),
-                             static_cast<QWidget*>(cmdReset)})
-        control->setEnabled(false);
-
     // Not the visual order: the buttons come from the bottom right upwards.
     const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
                                         cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,
@@ -193,6 +164,41 @@ void frmMain::BuildControls() {
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
     pctPicture->setFocus();
+    hscInterfere_Change();
+}
+
+void frmMain::UpdateControls() {
+    const bool loaded = store_.state() != PictureStore::State::Empty;
+    for (QWidget* control : {static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword),
+                             static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(cmdApply),
+                             static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdRead),
+                             static_cast<QWidget*>(cmdReset)})
+        control->setEnabled(loaded);
+    // A key is refused while the password holds as many characters as the picture admits.
+    txtPassword->setLimit(static_cast<int>(MaxPasswordLength(store_.W())));
+}
+
+std::optional<QString> frmMain::AskPath(FileDialog kind) {
+    const QString bmp = QStringLiteral("24-bit Bitmap Images (*.bmp)");
+    if (kind == FileDialog::Open) {
+        const FilterArray names{1, {bmp, QStringLiteral("All Files (*.*)")}};
+        const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
+        cComDlg_->setOSPFileMustExist(true);
+        cComDlg_->setOSPPathMustExist(true);
+        if (!cComDlg_->ShowOpen(this, QString(), StartFolder(), names, types, 1,
+                                QStringLiteral(".bmp"), QStringLiteral("LOAD IMAGE"), false))
+            return std::nullopt;
+    } else {
+        // One filter: the second pair stays empty and ends the list.
+        const FilterArray names{1, {bmp, QString()}};
+        const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
+        cComDlg_->setOSPPathMustExist(true);
+        cComDlg_->setOSPPromptIfExists(true);
+        if (!cComDlg_->ShowSave(this, QString(), StartFolder(), names, types, 1,
+                                QStringLiteral(".bmp"), QStringLiteral("SAVE IMAGE")))
+            return std::nullopt;
+    }
+    return cComDlg_->OSRPathFile();
 }
 
 QString frmMain::StartFolder() {
@@ -208,50 +214,31 @@ void frmMain::SetProgressTwips(int twips) {
 void frmMain::cmdLoad_Click() {
     if (HeldOff()) return;
     feedback_->SetBusy(true);
-    const FilterArray names{
-        1, {QStringLiteral("24-bit Bitmap Images (*.bmp)"), QStringLiteral("All Files (*.*)")}};
-    const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
-    cComDlg_->setOSPFileMustExist(true);
-    cComDlg_->setOSPPathMustExist(true);
-    cComDlg_->ShowOpen(this, QString(), StartFolder(), names, types, 1, QStringLiteral(".bmp"),
-                       QStringLiteral("LOAD IMAGE"), false);
-    const QString path = cComDlg_->OSRPathFile();
-    if (!path.isEmpty() && path != QLatin1String("Error")) {
-        const StoreResult loaded = store_->LoadPictureFile(path);
-        if (!loaded.ok()) {
-            feedback_->MessageBox(loaded.message());
-        } else {
-            for (QWidget* control :
-                 {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdReset),
-                  static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdRead),
-                  static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword)})
-                control->setEnabled(true);
-            txtText->clear();
-            txtPassword->clear();
-            // A key is refused while the password holds more than W - 5 characters.
-            txtPassword->setLimit(store_->W() - 4);
-            hscInterfere->setEnabled(true);
-            lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
-            SetProgressTwips(kProgressRestTwips);
-            feedback_->Beep();
-        }
-    }
+    if (const std::optional<QString> path = AskPath(FileDialog::Open)) LoadFromPath(*path);
     feedback_->SetBusy(false);
+}
+
+void frmMain::LoadFromPath(const QString& path) {
+    const StoreResult loaded = store_.LoadPictureFile(path);
+    if (!loaded.ok()) {
+        feedback_->MessageBox(loaded.message());
+        return;
+    }
+    pctPicture->showPicture(&store_.picture());
+    pctBackup->showPicture(&store_.backup());
+    UpdateControls();
+    txtText->clear();
+    txtPassword->clear();
+    txtPassword_KeyUp();
+    SetProgressTwips(kProgressRestTwips);
+    feedback_->Beep();
 }
 
 void frmMain::cmdSave_Click() {
     if (HeldOff()) return;
     feedback_->SetBusy(true);
-    // One filter: the second pair stays empty and ends the list.
-    const FilterArray names{1, {QStringLiteral("24-bit Bitmap Images (*.bmp)"), QString()}};
-    const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
-    cComDlg_->setOSPPathMustExist(true);
-    cComDlg_->setOSPPromptIfExists(true);
-    cComDlg_->ShowSave(this, QString(), StartFolder(), names, types, 1, QStringLiteral(".bmp"),
-                       QStringLiteral("SAVE IMAGE"));
-    const QString path = cComDlg_->OSRPathFile();
-    if (!path.isEmpty() && path != QLatin1String("Error")) {
-        const StoreResult saved = store_->SavePictureFile(path);
+    if (const std::optional<QString> path = AskPath(FileDialog::Save)) {
+        const StoreResult saved = store_.SavePictureFile(*path);
         if (saved.ok())
             feedback_->Beep();
         else
@@ -262,7 +249,8 @@ void frmMain::cmdSave_Click() {
 
 void frmMain::cmdReset_Click() {
     if (HeldOff()) return;
-    store_->RestoreBackup();
+    store_.RestoreBackup();
+    pctPicture->showPicture(&store_.picture());
 }
 
 void frmMain::cmdExit_Click() { close(); }
@@ -279,16 +267,16 @@ void frmMain::cmdApply_Click() {
     const QString password = txtPassword->text();
     if (text.isEmpty() || password.isEmpty()) return;
     feedback_->SetBusy(true);
-    const ApplyReport report = Embed(store_->raster(), Codes(text), StepSequence(Codes(password)),
-                                     hscInterfere->value(), state_, this);
+    const ApplyReport report =
+        Embed(store_.raster(), CodesOf(text), StepSequence(CodesOf(password)),
+              hscInterfere->value(), state_, this);
     pctPicture->update();
     feedback_->SetBusy(false);
     txtPassword->clear();
 
     if (!report.messageBox.empty()) feedback_->MessageBox(Words(report.messageBox));
     if (report.end == ApplyEnd::TextCut && report.textKept > 0)
-        txtText->setPlainText(text.left(static_cast<qsizetype>(
-            cp1252::Utf16Units(Units(text), static_cast<std::size_t>(report.textKept)))));
+        txtText->setPlainText(FirstCharacters(text, static_cast<std::size_t>(report.textKept)));
     else
         txtText->clear();
     lblMaxChars->setText(Words(report.label));
@@ -303,17 +291,15 @@ void frmMain::cmdRead_Click() {
         return;
     }
     feedback_->SetBusy(true);
-    const StepSequence steps(Codes(password));
-    ReadReport report;
     reading_ = true;
-    try {
-        report = Extract(ReadOnlyView(pctPicture->picture()), steps, state_, *this, this);
-    } catch (const ReadAborted&) {
-        reading_ = false;
+    const ReadReport report =
+        Extract(store_.readOnlyRaster(), StepSequence(CodesOf(password)), state_, *this, this);
+    reading_ = false;
+    if (report.end == ReadEnd::Stopped) {
+        feedback_->SetBusy(false);
         return;
     }
-    reading_ = false;
-    txtText->setPlainText(FromCodes(state_.msg));
+    txtText->setPlainText(TextOfCodes(state_.msg));
     if (!report.messageBox.empty())
         feedback_->MessageBox(Words(report.messageBox));
     else
@@ -327,17 +313,17 @@ void frmMain::hscInterfere_Change() {
 }
 
 void frmMain::txtPassword_KeyUp() {
-    lblMaxChars->setText(Words(EstimateLabel(Codes(txtPassword->text()), hscInterfere->value(),
-                                             store_->W(), store_->H())));
+    lblMaxChars->setText(Words(EstimateLabel(CodesOf(txtPassword->text()), hscInterfere->value(),
+                                             store_.W(), store_.H())));
 }
 
 void frmMain::SetLevel(int level) { hscInterfere->setValue(level); }
 
 int frmMain::Level() const { return hscInterfere->value(); }
 
-void frmMain::PumpEvents() {
+bool frmMain::PumpEvents() {
     QCoreApplication::processEvents();
-    if (closing_) throw ReadAborted{};
+    return !closing_;
 }
 
 bool frmMain::ShowAll() const { return chkShowAll->isChecked(); }

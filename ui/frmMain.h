@@ -2,11 +2,13 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "CommonDialog.h"
 #include "EngineState.h"
 #include "Extractor.h"
 #include "Feedback.h"
+#include "PictureStore.h"
 #include "Progress.h"
 #include "Twips.h"
 
@@ -19,7 +21,6 @@ class QScrollBar;
 namespace zarvik {
 
 class PasswordBox;
-class PictureStore;
 class PictureView;
 class ProgressShape;
 class TextBox;
@@ -60,11 +61,14 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QPushButton* cmdReset;
     QPushButton* cmdExit;
 
-    PictureStore& store() { return *store_; }
+    PictureStore& store() { return store_; }
     CommonDialog& cComDlg() { return *cComDlg_; }
     const EngineState& engine() const { return state_; }
 
-  public slots:
+    // What LOAD IMAGE does once its dialog has given a path.
+    void LoadFromPath(const QString& path);
+
+  public Q_SLOTS:
     void cmdLoad_Click();
     void cmdSave_Click();
     void cmdReset_Click();
@@ -78,7 +82,13 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    enum class FileDialog { Open, Save };
+
     void FitFont();
+    // Enables what needs a picture once there is one, and sets the password's limit.
+    void UpdateControls();
+    // The path chosen in LOAD IMAGE's or SAVE IMAGE's dialog; nothing when cancelled.
+    std::optional<QString> AskPath(FileDialog kind);
     void BuildControls();
     void Place(QWidget* control, int left, int top, int width, int height);
     void SetProgressTwips(int twips);
@@ -88,7 +98,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // ReadHost
     void SetLevel(int level) override;
     int Level() const override;
-    void PumpEvents() override;
+    bool PumpEvents() override;
     bool ShowAll() const override;
     // ProgressSink
     int ProgressWidth() const override;
@@ -97,7 +107,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     Twips twips_;
     std::unique_ptr<Feedback> feedback_;
     std::unique_ptr<CommonDialog> cComDlg_;
-    std::unique_ptr<PictureStore> store_;
+    PictureStore store_;
     EngineState state_;
     bool reading_ = false;
     bool closing_ = false;

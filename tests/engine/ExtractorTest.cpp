@@ -8,11 +8,11 @@
 #include "Extractor.h"
 #include "PixelWalk.h"
 #include "TestPicture.h"
+#include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
 
-using test::FakeReadHost;
 using test::Picture;
 
 std::vector<int> LevelsUpTo(int last) {
@@ -54,7 +54,7 @@ TEST(RoundTripTest, FindsTheMessageAtTheLevelItWasWritten) {
                 ASSERT_EQ(picture.words[i] & keep, before.words[i] & keep) << "pixel " << i;
             }
 
-            FakeReadHost host;
+            UnattendedRead host;
             EngineState read;
             const ReadReport report = Extract(picture.raster(), steps, read, host);
             EXPECT_EQ(report.end, ReadEnd::Found);
@@ -72,7 +72,7 @@ TEST(ExtractTest, WrongPasswordFindsNothingAndEndsOnTheLastLevel) {
     EngineState state;
     Embed(picture.raster(), "HI", StepSequence("A"), 5, state);
 
-    FakeReadHost host;
+    UnattendedRead host;
     EngineState read;
     read.msg = "left over";
     const ReadReport report = Extract(picture.raster(), StepSequence("B"), read, host);
@@ -88,7 +88,7 @@ TEST(ExtractTest, CutMessageShowsTheWholeCharactersAsIncomplete) {
     EngineState state;
     ASSERT_EQ(Embed(picture.raster(), "HELLO WORLD", StepSequence("A"), 1, state).end,
               ApplyEnd::TextCut);
-    FakeReadHost host;
+    UnattendedRead host;
     EngineState read;
     const ReadReport report = Extract(picture.raster(), StepSequence("A"), read, host);
     EXPECT_EQ(report.end, ReadEnd::Incomplete);
@@ -104,7 +104,7 @@ TEST(ExtractTest, MissingClosingMarkerReadsAsIncomplete) {
     EngineState state;
     ASSERT_EQ(Embed(picture.raster(), "HI", StepSequence("A"), 1, state).end,
               ApplyEnd::MarkerMissing);
-    FakeReadHost host;
+    UnattendedRead host;
     EngineState read;
     EXPECT_EQ(Extract(picture.raster(), StepSequence("A"), read, host).end, ReadEnd::Incomplete);
     EXPECT_EQ(read.msg, "HI");
@@ -117,7 +117,7 @@ TEST(ExtractTest, MarkerInsideTheTextEndsTheMessage) {
           "BEFORE\xA7"
           "AFTER",
           StepSequence("K"), 7, state);
-    FakeReadHost host;
+    UnattendedRead host;
     EngineState read;
     EXPECT_EQ(Extract(picture.raster(), StepSequence("K"), read, host).end, ReadEnd::Found);
     EXPECT_EQ(read.msg, "BEFORE");
@@ -127,7 +127,7 @@ TEST(ExtractTest, ShowAllGivesTheWholeWalkAtLevelOne) {
     Picture picture = Picture::Random(16, 16, 12);
     EngineState state;
     Embed(picture.raster(), "HI", StepSequence("A"), 1, state);
-    FakeReadHost host;
+    UnattendedRead host;
     host.showAll = true;
     EngineState read;
     const ReadReport report = Extract(picture.raster(), StepSequence("A"), read, host);
@@ -142,7 +142,7 @@ TEST(ExtractTest, ShowAllGivesTheWholeWalkAtLevelOne) {
 // gives the level up unless it is the header word's first letter.
 TEST(ExtractTest, OnePixelPicture) {
     Picture picture(1, 1, 0xFF123456u);
-    FakeReadHost host;
+    UnattendedRead host;
     EngineState read;
     const ReadReport report = Extract(picture.raster(), StepSequence("A"), read, host);
     EXPECT_EQ(report.end, ReadEnd::NoneFound);
@@ -156,14 +156,34 @@ TEST(ExtractTest, ReadsTheLevelAsTheHostHoldsItAfterThePump) {
     Picture picture = Picture::Random(40, 40, 21);
     EngineState state;
     Embed(picture.raster(), "MOVED", StepSequence("C"), 9, state);
-    FakeReadHost host;
-    host.duringPump = [](FakeReadHost& h) { h.level = 9; };
+    UnattendedRead host;
+    host.duringPump = [](UnattendedRead& h) {
+        h.level = 9;
+        return true;
+    };
     EngineState read;
     const ReadReport report = Extract(picture.raster(), StepSequence("C"), read, host);
     EXPECT_EQ(report.end, ReadEnd::Found);
     EXPECT_EQ(report.level, 9);
     EXPECT_EQ(host.levelsSet, std::vector<int>{1});
     EXPECT_EQ(read.msg, "MOVED");
+}
+
+// A host that must stop (its window is closing) ends the read at that pump: no further
+// level is read and nothing is reported to the user.
+TEST(ExtractTest, StopsAtThePumpWhereTheHostSaysSo) {
+    Picture picture = Picture::Random(40, 40, 22);
+    EngineState state;
+    Embed(picture.raster(), "LATE", StepSequence("C"), 5, state);
+    UnattendedRead host;
+    host.duringPump = [](UnattendedRead& h) { return h.pumps < 3; };
+    EngineState read;
+    const ReadReport report = Extract(picture.raster(), StepSequence("C"), read, host);
+    EXPECT_EQ(report.end, ReadEnd::Stopped);
+    EXPECT_FALSE(report.beep());
+    EXPECT_TRUE(report.messageBox.empty());
+    EXPECT_EQ(host.levelsSet, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(read.msg.empty());
 }
 
 // The header state machine, fed one character per pixel at level 8.
@@ -185,8 +205,11 @@ TEST_P(HeaderStateTest, DecidesEachCharacterInTurn) {
     Picture picture(static_cast<int>(c.bytes.size()), 1);
     for (std::size_t i = 0; i < c.bytes.size(); ++i)
         picture.words[i] |= static_cast<unsigned char>(c.bytes[i]);
-    FakeReadHost host;
-    host.duringPump = [](FakeReadHost& h) { h.level = 8; };
+    UnattendedRead host;
+    host.duringPump = [](UnattendedRead& h) {
+        h.level = 8;
+        return true;
+    };
     EngineState read;
     const ReadReport report = Extract(picture.raster(), StepSequence("A"), read, host);
     EXPECT_EQ(report.end, c.end);
@@ -227,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExtractTest, ProgressFollowsTheWalkAndChangesOnlyWithTheBarsWidth) {
     Picture picture = Picture::Random(300, 200, 33);
     test::RecordingProgress progress(50);
-    FakeReadHost host;
+    UnattendedRead host;
     host.showAll = true;
     EngineState read;
     Extract(picture.raster(), StepSequence("A"), read, host, &progress);

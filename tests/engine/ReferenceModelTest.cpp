@@ -13,6 +13,7 @@
 #include "Embedder.h"
 #include "Extractor.h"
 #include "TestPicture.h"
+#include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
@@ -186,7 +187,7 @@ void CompareWithModel(int round, int W, int H, int level, const std::string& pas
     ExpectSameState(fastState, model.s);
     EXPECT_EQ(report.curtext, model.s.curtext);
 
-    test::FakeReadHost host;
+    UnattendedRead host;
     host.showAll = showAll;
     // The window's variables carry over from the apply, as they do between commands.
     EngineState readState = fastState;

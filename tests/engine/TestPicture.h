@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <vector>
 
-#include "Extractor.h"
 #include "Progress.h"
 #include "Raster.h"
 
@@ -30,28 +28,6 @@ struct Picture {
 
     Raster raster() { return Raster(words.data(), width, height); }
     ColourValue at(int index) const { return static_cast<ColourValue>(words[index] & 0xFFFFFF); }
-};
-
-// Stands in for the window during a read: records what the engine asked of it.
-class FakeReadHost : public ReadHost {
-  public:
-    bool showAll = false;
-    int level = 1;
-    std::vector<int> levelsSet;
-    int pumps = 0;
-    // Runs during a pump, as a user's click would.
-    std::function<void(FakeReadHost&)> duringPump;
-
-    void SetLevel(int l) override {
-        levelsSet.push_back(l);
-        level = l;
-    }
-    int Level() const override { return level; }
-    void PumpEvents() override {
-        ++pumps;
-        if (duringPump) duringPump(*this);
-    }
-    bool ShowAll() const override { return showAll; }
 };
 
 class RecordingProgress : public ProgressSink {

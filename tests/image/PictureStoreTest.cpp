@@ -64,9 +64,7 @@ class PictureStoreTest : public testing::Test {
     }
 
     QTemporaryDir dir_;
-    PictureView picture_;
-    PictureView backup_;
-    PictureStore store_{picture_, backup_};
+    PictureStore store_;
 };
 
 // Guards the start state: no picture, and every operation but loading is harmless.
@@ -92,8 +90,8 @@ TEST_F(PictureStoreTest, LoadFillsBothPictures) {
     EXPECT_EQ(store_.W(), 7);
     EXPECT_EQ(store_.H(), 4);
     EXPECT_EQ(Working(), colours);
-    EXPECT_EQ(test::Colours(backup_.picture()), colours);
-    EXPECT_EQ(picture_.contentsRect().size(), QSize(7, 4));
+    EXPECT_EQ(test::Colours(store_.backup()), colours);
+    EXPECT_EQ(store_.picture().size(), QSize(7, 4));
 }
 
 // Guards ReadPixel and WritePixel at the edges and with the extreme values.
@@ -115,7 +113,7 @@ TEST_F(PictureStoreTest, ReadsAndWritesSinglePixels) {
     store_.WritePixel(0, 1, 9);
     EXPECT_EQ(store_.ReadPixel(0, 1), 9);
     EXPECT_EQ(store_.ReadPixel(0, 0), before[0][0]);
-    EXPECT_TRUE(test::TopBytesOpaque(picture_.picture()));
+    EXPECT_TRUE(test::TopBytesOpaque(store_.picture()));
 }
 
 // Guards the backup: writes never reach it, and a restore brings back the loaded picture.
@@ -130,7 +128,7 @@ TEST_F(PictureStoreTest, RestoreUndoesEveryWrite) {
     Raster raster = store_.raster();
     raster.WritePixel(3, 2, colours[2][3] ^ 0x800000);
     EXPECT_EQ(store_.state(), PictureStore::State::Changed);
-    EXPECT_EQ(test::Colours(backup_.picture()), colours);
+    EXPECT_EQ(test::Colours(store_.backup()), colours);
 
     store_.RestoreBackup();
     EXPECT_EQ(Working(), colours);
@@ -138,7 +136,7 @@ TEST_F(PictureStoreTest, RestoreUndoesEveryWrite) {
     EXPECT_EQ(store_.W(), 4);
     EXPECT_EQ(store_.H(), 3);
     store_.WritePixel(0, 0, colours[0][0] ^ 2);  // and it can be written again
-    EXPECT_EQ(test::Colours(backup_.picture()), colours);
+    EXPECT_EQ(test::Colours(store_.backup()), colours);
 }
 
 // Guards the engine's view: it is the working picture's memory, not a copy per command.
@@ -153,6 +151,32 @@ TEST_F(PictureStoreTest, RasterIsTheWorkingPicturesMemory) {
     EXPECT_EQ(second.row(0), first.row(0));
     EXPECT_EQ(second.width(), 5);
     EXPECT_EQ(second.height(), 5);
+}
+
+// Guards the memory the two pictures share after a load: a read leaves it shared, and the
+// first write gives the working picture memory of its own, so the backup never sees it.
+TEST_F(PictureStoreTest, WritesNeverReachTheSharedBackup) {
+    const Grid colours = {{1, 2}, {3, 4}};
+    Load(Fixture(colours, QStringLiteral("shared.png")));
+    EXPECT_EQ(store_.readOnlyRaster().ReadPixel(1, 1), 4);
+    EXPECT_EQ(store_.picture().constBits(), store_.backup().constBits());
+    store_.raster().WritePixel(1, 1, 0xFFFFFF);
+    EXPECT_NE(store_.picture().constBits(), store_.backup().constBits());
+    EXPECT_EQ(Working(), (Grid{{1, 2}, {3, 0xFFFFFF}}));
+    EXPECT_EQ(test::Colours(store_.backup()), colours);
+    EXPECT_TRUE(test::TopBytesOpaque(store_.picture()));
+}
+
+// Guards the command line's way: without a backup the first write copies nothing, and a
+// restore has nothing to bring back.
+TEST_F(PictureStoreTest, WithoutABackupWritesInPlace) {
+    Load(Fixture({{5, 6}}, QStringLiteral("alone.png")));
+    store_.DropBackup();
+    const uchar* memory = store_.picture().constBits();
+    store_.raster().WritePixel(0, 0, 7);
+    EXPECT_EQ(store_.picture().constBits(), memory);
+    store_.RestoreBackup();
+    EXPECT_EQ(Working(), (Grid{{7, 6}}));
 }
 
 // Guards a load over a changed picture: the writes go, and the backup is the new picture.
@@ -193,15 +217,13 @@ TEST_P(PictureStoreRoundTripTest, SaveThenLoadGivesEveryPixelBack) {
     ASSERT_TRUE(store_.SavePictureFile(saved).ok());
     EXPECT_EQ(QFile(saved).size(), BmpWriter::FileSize(width, 3));
     EXPECT_EQ(Working(), written);
-    EXPECT_EQ(test::Colours(backup_.picture()), loaded);
+    EXPECT_EQ(test::Colours(store_.backup()), loaded);
 
-    PictureView picture;
-    PictureView backup;
-    PictureStore reloaded(picture, backup);
+    PictureStore reloaded;
     ASSERT_TRUE(reloaded.LoadPictureFile(saved).ok());
     EXPECT_EQ(reloaded.W(), width);
     EXPECT_EQ(reloaded.H(), 3);
-    EXPECT_EQ(test::Colours(picture.picture()), written);
+    EXPECT_EQ(test::Colours(reloaded.picture()), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PictureStoreRoundTripTest, testing::Values(1, 2, 3, 4, 5));
@@ -250,7 +272,7 @@ struct Snapshot {
     Grid working;
     Grid backup;
     PictureStore::State state;
-    QSize viewSize;
+    QSize pictureSize;
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -266,19 +288,17 @@ class PictureStoreLoadFailureTest : public PictureStoreTest,
 
 // Guards "a failed load changes nothing": both pictures, W and H stay, and so do the writes.
 TEST_P(PictureStoreLoadFailureTest, LeavesTheStoreAsItWas) {
-    PictureView picture;
-    PictureView backup;
-    PictureStore store(picture, backup, PictureDecoder(1000));
+    PictureStore store(PictureDecoder(1000));
     const Grid colours = test::RandomColours(9, 4, 9);
     ASSERT_TRUE(store.LoadPictureFile(Fixture(colours, QStringLiteral("good.png"))).ok());
     store.WritePixel(8, 3, colours[3][8] ^ 0x10101);
     const auto snapshot = [&] {
         return Snapshot{store.W(),
                         store.H(),
-                        test::Colours(picture.picture()),
-                        test::Colours(backup.picture()),
+                        test::Colours(store.picture()),
+                        test::Colours(store.backup()),
                         store.state(),
-                        picture.size()};
+                        store.picture().size()};
     };
     const Snapshot before = snapshot();
 
@@ -290,7 +310,7 @@ TEST_P(PictureStoreLoadFailureTest, LeavesTheStoreAsItWas) {
         << result.message().toStdString();
     EXPECT_EQ(snapshot(), before);
     store.RestoreBackup();
-    EXPECT_EQ(test::Colours(picture.picture()), colours);
+    EXPECT_EQ(test::Colours(store.picture()), colours);
 }
 
 QString Write(const QDir& dir, const char* name, const QByteArray& bytes) {
@@ -389,7 +409,7 @@ TEST_P(PictureStoreSaveFailureTest, LeavesTheOldFileAndTheStore) {
         << result.message().toStdString();
     EXPECT_EQ(test::ReadAll(path), old);
     EXPECT_EQ(Working(), working);
-    EXPECT_EQ(test::Colours(backup_.picture()), colours);
+    EXPECT_EQ(test::Colours(store_.backup()), colours);
     EXPECT_EQ(store_.state(), PictureStore::State::Changed);
 }
 

@@ -4,8 +4,6 @@
 #include <QTransform>
 #include <cmath>
 
-#include "PictureMemory.h"
-
 namespace zarvik {
 
 PictureView::PictureView(QWidget* parent) : QFrame(parent) {
@@ -13,26 +11,19 @@ PictureView::PictureView(QWidget* parent) : QFrame(parent) {
     setLineWidth(1);
 }
 
-void PictureView::setPicture(const QImage& picture) {
-    picture_ = picture;
-    const int border = 2 * frameWidth();
-    resize(InnerSizeFor(picture_.size(), devicePixelRatioF()) + QSize(border, border));
-    updateGeometry();
-    update();
+const QImage& PictureView::picture() const {
+    static const QImage none;
+    return picture_ != nullptr ? *picture_ : none;
 }
 
-Raster PictureView::raster() {
-    if (picture_.isNull()) return {};
-    // A copy of our own making, rather than the one QImage::bits() would make when shared,
-    // so that large pictures get memory that is quick to fill.
-    if (!picture_.isDetached()) {
-        QImage own = PictureMemory::Copy(picture_);
-        if (!own.isNull()) picture_ = std::move(own);
+void PictureView::showPicture(const QImage* picture) {
+    picture_ = picture;
+    if (hasPicture()) {
+        const int border = 2 * frameWidth();
+        resize(InnerSizeFor(picture_->size(), devicePixelRatioF()) + QSize(border, border));
+        updateGeometry();
     }
-    auto* words = reinterpret_cast<std::uint32_t*>(picture_.bits());
-    if (words == nullptr) return {};  // no memory for a copy of our own
     update();
-    return {words, picture_.width(), picture_.height(), picture_.bytesPerLine() / 4};
 }
 
 QSize PictureView::InnerSizeFor(QSize pictureSize, qreal devicePixelRatio) {
@@ -41,14 +32,14 @@ QSize PictureView::InnerSizeFor(QSize pictureSize, qreal devicePixelRatio) {
 }
 
 QSize PictureView::sizeHint() const {
-    if (picture_.isNull()) return QFrame::sizeHint();
+    if (!hasPicture()) return QFrame::sizeHint();
     const int border = 2 * frameWidth();
-    return InnerSizeFor(picture_.size(), devicePixelRatioF()) + QSize(border, border);
+    return InnerSizeFor(picture_->size(), devicePixelRatioF()) + QSize(border, border);
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (picture_.isNull()) return;
+    if (!hasPicture()) return;
     QPainter painter(this);
     painter.setClipRect(contentsRect());
     // Paint in device pixels: undoing the painter's whole mapping to the device (the screen's
@@ -59,7 +50,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     const QTransform toDevice = painter.deviceTransform();
     const QPoint corner = toDevice.map(QPointF(contentsRect().topLeft())).toPoint();
     painter.setWorldTransform(toDevice.inverted(), true);
-    painter.drawImage(corner, picture_);
+    painter.drawImage(corner, *picture_);
 }
 
 }  // namespace zarvik

@@ -31,8 +31,10 @@ TEST(PictureViewTest, SizesItsInnerAreaToThePicture) {
     PictureView view(&window);
     view.setGeometry(10, 20, 241, 185);
     EXPECT_EQ(view.frameWidth(), 1);
+    QImage picture;
     for (const QSize size : {QSize(640, 480), QSize(3, 2), QSize(1, 1000)}) {
-        view.setPicture(test::FromColours(test::RandomColours(size.width(), size.height(), 1)));
+        picture = test::FromColours(test::RandomColours(size.width(), size.height(), 1));
+        view.showPicture(&picture);
         const QSize inner = PictureView::InnerSizeFor(size, view.devicePixelRatioF());
         EXPECT_EQ(view.contentsRect().size(), inner);
         EXPECT_EQ(view.size(), inner + QSize(2, 2));
@@ -48,7 +50,8 @@ TEST(PictureViewTest, ShowsEveryPixelUnscaledOnScreen) {
     PictureView view(&window);
     view.move(3, 5);
     const Grid colours = test::RandomColours(9, 7, 2);
-    view.setPicture(test::FromColours(colours));
+    const QImage picture = test::FromColours(colours);
+    view.showPicture(&picture);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
@@ -67,7 +70,8 @@ TEST_P(PictureViewRatioTest, RendersOnePicturePixelPerDevicePixel) {
     const qreal ratio = GetParam();
     PictureView view;
     const Grid colours = test::RandomColours(8, 6, 3);
-    view.setPicture(test::FromColours(colours));
+    const QImage picture = test::FromColours(colours);
+    view.showPicture(&picture);
     view.resize(PictureView::InnerSizeFor(QSize(8, 6), ratio) + QSize(2, 2));
     EXPECT_EQ(Rendered(view, ratio), colours);
 }
@@ -103,23 +107,24 @@ TEST(PictureViewTest, TakingAPictureKeepsTheViewHidden) {
     PictureView backup(&window);
     backup.hide();
     window.show();
-    backup.setPicture(test::FromColours({{1, 2}}));
+    const QImage picture = test::FromColours({{1, 2}});
+    backup.showPicture(&picture);
     EXPECT_FALSE(backup.isVisible());
     EXPECT_EQ(backup.contentsRect().size(),
               PictureView::InnerSizeFor(QSize(2, 1), backup.devicePixelRatioF()));
 }
 
-// Guards the shared memory between the two views: writes through one never reach the other.
-TEST(PictureViewTest, RasterNeverWritesIntoASharedPicture) {
-    PictureView picture;
-    PictureView backup;
-    picture.setPicture(test::FromColours({{1, 2}, {3, 4}}));
-    backup.setPicture(picture.picture());
-    EXPECT_EQ(picture.picture().constBits(), backup.picture().constBits());
-    picture.raster().WritePixel(1, 1, 0xFFFFFF);
-    EXPECT_EQ(test::Colours(picture.picture()), (Grid{{1, 2}, {3, 0xFFFFFF}}));
-    EXPECT_EQ(test::Colours(backup.picture()), (Grid{{1, 2}, {3, 4}}));
-    EXPECT_TRUE(test::TopBytesOpaque(picture.picture()));
+// Guards the view over the store's memory: a write to the picture shows at the next paint,
+// with no copy handed to the view.
+TEST(PictureViewTest, ShowsWritesToThePictureWhereItLies) {
+    PictureView view;
+    QImage picture = test::FromColours({{1, 2}, {3, 4}});
+    view.showPicture(&picture);
+    picture.setPixel(0, 1, qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(Rendered(view, view.devicePixelRatioF()), (Grid{{1, 2}, {0x563412, 4}}));
+    view.showPicture(nullptr);
+    EXPECT_FALSE(view.hasPicture());
+    EXPECT_TRUE(view.picture().isNull());
 }
 
 }  // namespace
