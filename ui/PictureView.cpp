@@ -1,7 +1,11 @@
 #include "PictureView.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTransform>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace zarvik {
@@ -23,7 +27,131 @@ void PictureView::showPicture(const QImage* picture) {
         resize(InnerSizeFor(picture_->size(), devicePixelRatioF()) + QSize(border, border));
         updateGeometry();
     }
+    if (!place_.isEmpty()) move(place_.topLeft());
+    UpdatePointer();
     update();
+}
+
+void PictureView::setPlace(const QRect& place) {
+    place_ = place;
+    // A larger place may leave the picture short of its edges: bring it back in.
+    MoveBy({});
+    UpdatePointer();
+}
+
+bool PictureView::canMove() const {
+    return hasPicture() && !place_.isEmpty() &&
+           (width() > place_.width() || height() > place_.height());
+}
+
+void PictureView::MoveTo(QPoint corner) {
+    if (place_.isEmpty()) return;
+    // The view's corner may go up and left of the place's by as much as the view is larger,
+    // never further, and never down or right of it.
+    const int lowestX = place_.left() - std::max(width() - place_.width(), 0);
+    const int lowestY = place_.top() - std::max(height() - place_.height(), 0);
+    move(std::clamp(corner.x(), lowestX, place_.left()),
+         std::clamp(corner.y(), lowestY, place_.top()));
+}
+
+void PictureView::MoveBy(QPoint by) { MoveTo(pos() + by); }
+
+void PictureView::UpdatePointer() {
+    if (drag_)
+        setCursor(Qt::ClosedHandCursor);
+    else if (canMove())
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !canMove()) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    drag_.emplace(mapToParent(event->position()), pos());
+    UpdatePointer();
+    event->accept();
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    if (!drag_) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    // Measured in the parent, which stays still while the view moves under the pointer.
+    const QPointF moved = mapToParent(event->position()) - drag_->first;
+    MoveTo(drag_->second + moved.toPoint());
+    event->accept();
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!drag_ || event->button() != Qt::LeftButton) {
+        QFrame::mouseReleaseEvent(event);
+        return;
+    }
+    drag_.reset();
+    UpdatePointer();
+    event->accept();
+}
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    if (!canMove()) {
+        QFrame::wheelEvent(event);
+        return;
+    }
+    // Touchpads report pixels; a wheel reports eighths of a degree, 15 degrees a notch,
+    // and a notch moves the picture by three lines of text, as a scroll area would.
+    QPoint delta = event->pixelDelta();
+    if (delta.isNull()) delta = event->angleDelta() * (3 * fontMetrics().height()) / 120;
+    // With Shift, the wheel turns sideways, as in a browser or an image viewer.
+    if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0) delta = {delta.y(), 0};
+    MoveBy(delta);
+    event->accept();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    const int line = fontMetrics().height();
+    const QPoint page(place_.width() - line, place_.height() - line);
+    QPoint by;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            by = {line, 0};
+            break;
+        case Qt::Key_Right:
+            by = {-line, 0};
+            break;
+        case Qt::Key_Up:
+            by = {0, line};
+            break;
+        case Qt::Key_Down:
+            by = {0, -line};
+            break;
+        case Qt::Key_PageUp:
+            by = {0, page.y()};
+            break;
+        case Qt::Key_PageDown:
+            by = {0, -page.y()};
+            break;
+        case Qt::Key_Home:
+            MoveTo(place_.topLeft());
+            event->accept();
+            return;
+        case Qt::Key_End:
+            MoveTo(place_.topLeft() - QPoint(width(), height()));
+            event->accept();
+            return;
+        default:
+            QFrame::keyPressEvent(event);
+            return;
+    }
+    if (!canMove()) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    MoveBy(by);
+    event->accept();
 }
 
 QSize PictureView::InnerSizeFor(QSize pictureSize, qreal devicePixelRatio) {

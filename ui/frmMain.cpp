@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <algorithm>
@@ -250,7 +251,14 @@ void frmMain::cmdSave_Click() {
 void frmMain::cmdReset_Click() {
     if (HeldOff()) return;
     store_.RestoreBackup();
-    pctPicture->showPicture(&store_.picture());
+    // The same size as before, so the view stays where the user moved it.
+    pctPicture->update();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The picture may be seen down to the panel; below that, the panel and the text cover it.
+    pctPicture->setPlace(QRect(0, 0, width(), Picture1->y()));
 }
 
 void frmMain::cmdExit_Click() { close(); }

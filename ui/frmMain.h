@@ -80,6 +80,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     enum class FileDialog { Open, Save };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "PictureView.h"
@@ -125,6 +127,97 @@ TEST(PictureViewTest, ShowsWritesToThePictureWhereItLies) {
     view.showPicture(nullptr);
     EXPECT_FALSE(view.hasPicture());
     EXPECT_TRUE(view.picture().isNull());
+}
+
+// A picture larger than its place, in a shown window, as the user meets it.
+class MovablePictureTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(200, 150);
+        view = new PictureView(&window);
+        picture = test::FromColours(test::RandomColours(500, 400, 4));
+        view->setPlace(QRect(0, 0, 200, 100));
+        view->showPicture(&picture);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The lowest the view's corner may go: the picture's far edges on the place's.
+    QPoint FarCorner() const { return {200 - view->width(), 100 - view->height()}; }
+
+    void Wheel(QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    }
+
+    QWidget window;
+    PictureView* view = nullptr;
+    QImage picture;
+};
+
+// Guards the drag: the picture follows the pointer, the hand closes while it is held, and
+// the picture never leaves a gap at the place's edges.
+TEST_F(MovablePictureTest, DragMovesThePictureWithinItsPlace) {
+    ASSERT_TRUE(view->canMove());
+    EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(view, QPoint(20, 10));
+    EXPECT_EQ(view->pos(), QPoint(-30, -40));
+    // The view has moved under the pointer: a further move counts from where the press was.
+    QTest::mouseMove(view, QPoint(20 + 30, 10 + 40 - 5));
+    EXPECT_EQ(view->pos(), QPoint(-30, -45));
+    QTest::mouseMove(view, QPoint(-2000, -2000));
+    EXPECT_EQ(view->pos(), FarCorner());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor);
+
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(view, QPoint(3000, 3000));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(3000, 3000));
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+    EXPECT_EQ(view->contentsRect().size(), picture.size() / view->devicePixelRatioF());
+}
+
+// Guards the wheel: down moves the picture up, Shift turns it sideways, both clamp.
+TEST_F(MovablePictureTest, WheelScrollsAndShiftWheelScrollsSideways) {
+    Wheel(QPoint(0, -120));
+    const int notch = 3 * view->fontMetrics().height();
+    EXPECT_EQ(view->pos(), QPoint(0, -notch));
+    Wheel(QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_EQ(view->pos(), QPoint(-notch, -notch));
+    for (int i = 0; i < 100; ++i) Wheel(QPoint(0, -120));
+    EXPECT_EQ(view->pos().y(), FarCorner().y());
+    for (int i = 0; i < 100; ++i) Wheel(QPoint(0, 120));
+    EXPECT_EQ(view->pos(), QPoint(-notch, 0));
+}
+
+// Guards the keyboard's way to the same: arrows, Home and End, for users without a mouse.
+TEST_F(MovablePictureTest, KeysScrollTheFocusedPicture) {
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->pos(), FarCorner());
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->pos(), FarCorner() + QPoint(0, view->fontMetrics().height()));
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+}
+
+// Guards a new picture and a small one: a new picture shows its top-left corner, and one
+// that fits its place cannot be moved at all.
+TEST_F(MovablePictureTest, ANewPictureRestsAtTheCornerAndASmallOneStays) {
+    QTest::keyClick(view, Qt::Key_End);
+    const QImage small = test::FromColours(test::RandomColours(30, 20, 5));
+    view->showPicture(&small);
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+    EXPECT_FALSE(view->canMove());
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(view, QPoint(1, 1));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(1, 1));
+    Wheel(QPoint(0, -120));
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
 }
 
 }  // namespace

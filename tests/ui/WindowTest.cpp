@@ -169,6 +169,26 @@ TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
     EXPECT_EQ(window->store().W(), 30);
 }
 
+// Guards the picture's place in the window: a large picture can be dragged within the part
+// above the panel, stays behind the panel, and a new load shows its top-left corner again.
+TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
+    Load(MakePicture(900, 700));
+    PictureView* view = window->pctPicture;
+    EXPECT_EQ(view->place(), QRect(0, 0, window->width(), window->Picture1->y()));
+    ASSERT_TRUE(view->canMove());
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(40, 70));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 70));
+    EXPECT_EQ(view->pos(), QPoint(-60, -30));
+    EXPECT_EQ(view->contentsRect().size(), QSize(900, 700));
+    EXPECT_LT(window->children().indexOf(view), window->children().indexOf(window->Picture1));
+
+    window->cmdReset_Click();
+    EXPECT_EQ(view->pos(), QPoint(-60, -30));
+    Load(MakePicture(800, 600, QStringLiteral("other.bmp")));
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+}
+
 TEST_F(WindowTest, FailedLoadShowsWhyAndChangesNothing) {
     Load(MakePicture(30, 20));
     const QString broken = folder.filePath("broken.bmp");
