@@ -4,18 +4,24 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <algorithm>
 
 #include "CapacityEstimate.h"
 #include "CommonDialog.h"
 #include "Embedder.h"
+#include "ExactCapacity.h"
 #include "PasswordBox.h"
 #include "PasswordRule.h"
 #include "PictureStore.h"
@@ -55,6 +61,10 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
 
     // The window's load: the one dialog service it keeps for its whole life.
     cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
+
+    // A picture file dropped anywhere but on the text box loads as LOAD IMAGE would.
+    setAcceptDrops(true);
+    lblMaxChars->installEventFilter(this);
 
     connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
@@ -253,6 +263,54 @@ void frmMain::cmdReset_Click() {
     store_.RestoreBackup();
     // The same size as before, so the view stays where the user moved it.
     pctPicture->update();
+}
+
+namespace {
+
+// The one local file a drop carries, or nothing when it carries anything else or several.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return std::nullopt;
+    return urls.first().toLocalFile();
+}
+
+}  // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    // Anything with addresses is welcome here, so that a wrong drop is told why on release.
+    if (event->mimeData()->hasUrls() && !HeldOff()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    if (HeldOff()) return;
+    event->acceptProposedAction();
+    const std::optional<QString> path = DroppedFile(event->mimeData());
+    if (!path) {
+        feedback_->MessageBox(QStringLiteral("Drop one picture file to load it."));
+        return;
+    }
+    feedback_->SetBusy(true);
+    LoadFromPath(*path);
+    feedback_->SetBusy(false);
+}
+
+QString frmMain::ExactCapacityText() const {
+    const std::string password = CodesOf(txtPassword->text());
+    if (password.empty() || store_.state() == PictureStore::State::Empty)
+        return QStringLiteral("Exact Max Chars: Password needed");
+    const std::int64_t visited = VisitedPixels(store_.readOnlyRaster(), StepSequence(password));
+    return QStringLiteral("Exact Max Chars: %1").arg(ExactMaxChars(visited, hscInterfere->value()));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The exact figure walks the whole picture, so it is found only when it is asked for.
+    if (watched == lblMaxChars && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), ExactCapacityText(), lblMaxChars);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

@@ -68,6 +68,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // What LOAD IMAGE does once its dialog has given a path.
     void LoadFromPath(const QString& path);
 
+    // How many characters fit for the current password and level, found by walking the
+    // picture: the estimate label's tooltip.
+    QString ExactCapacityText() const;
+
   public Q_SLOTS:
     void cmdLoad_Click();
     void cmdSave_Click();
@@ -81,6 +85,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class FileDialog { Open, Save };

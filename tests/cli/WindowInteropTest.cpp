@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "CliFixture.h"
 #include "PasswordBox.h"
@@ -130,6 +131,31 @@ TEST_F(WindowInteropTest, WindowReadsWhatTheProgramWrote) {
     EXPECT_EQ(window->hscInterfere->value(), 11);
     EXPECT_EQ(events, QStringList({QStringLiteral("busy"), QStringLiteral("beep"),
                                    QStringLiteral("idle")}));
+}
+
+// The estimate label's tooltip, asked for as a pointer resting on it asks, gives the same
+// exact figure as the program's capacity command, for any password and level.
+TEST_F(WindowInteropTest, CapacityTooltipIsTheProgramsExactFigure) {
+    const QString in = MakePicture(61, 37);
+    Load(in);
+    const auto tooltip = [&] {
+        QHelpEvent asked(QEvent::ToolTip, QPoint(2, 2),
+                         window->lblMaxChars->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(window->lblMaxChars, &asked);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltip(), QStringLiteral("Exact Max Chars: Password needed"));
+    for (const auto& [password, level] : {std::pair{"K7", 1}, {"ZZZ", 13}, {"A9Q", 24}}) {
+        SCOPED_TRACE(testing::Message() << password << " at " << level);
+        window->hscInterfere->setValue(level);
+        window->txtPassword->clear();
+        TypePassword(QLatin1String(password));
+        const CliRun exact =
+            RunCli({QStringLiteral("capacity"), in, QStringLiteral("-p"), QLatin1String(password),
+                    QStringLiteral("-l"), QString::number(level)});
+        ASSERT_EQ(exact.status, 0) << testing::PrintToString(exact);
+        EXPECT_EQ(tooltip() + QLatin1Char('\n'), exact.outText().section(QLatin1Char('\n'), 1));
+    }
 }
 
 }  // namespace

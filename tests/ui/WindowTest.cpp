@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -189,6 +190,47 @@ TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
     EXPECT_EQ(view->pos(), QPoint(0, 0));
 }
 
+// Sends a drop of `data` to the window where the panel's "Text:" label lies, as a file
+// manager would, after its drag has entered.
+bool Drop(QWidget* window, QWidget* over, QMimeData& data) {
+    const QPointF at = over->mapTo(window, QPointF(2, 2));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return true;
+}
+
+// Guards a dropped picture: one local file loads as LOAD IMAGE would, with the same
+// effects; several files, or something that is no local file, are refused, and nothing
+// changes.
+TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
+    Load(MakePicture(30, 20));
+    window->txtText->setPlainText("kept");
+    events.clear();
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(MakePicture(8, 8, QStringLiteral("a.bmp"))),
+                 QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("b.bmp")))});
+    ASSERT_TRUE(Drop(window.get(), window->Label1, two));
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/picture.bmp"))});
+    ASSERT_TRUE(Drop(window.get(), window->Label1, remote));
+    EXPECT_EQ(events, (QStringList{"box:Drop one picture file to load it.",
+                                   "box:Drop one picture file to load it."}));
+    EXPECT_EQ(window->store().W(), 30);
+    EXPECT_EQ(window->txtText->toPlainText(), "kept");
+
+    events.clear();
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(MakePicture(12, 10, QStringLiteral("dropped.bmp")))});
+    ASSERT_TRUE(Drop(window.get(), window->Label1, one));
+    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(window->store().W(), 12);
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+}
+
 TEST_F(WindowTest, FailedLoadShowsWhyAndChangesNothing) {
     Load(MakePicture(30, 20));
     const QString broken = folder.filePath("broken.bmp");
@@ -370,10 +412,14 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
             window->cmdLoad->click();
             window->cmdReset->click();
             loadsDuringRead += static_cast<int>(requests.size() - before);
+            QMimeData dropped;
+            dropped.setUrls({QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("drop.bmp")))});
+            if (Drop(window.get(), window->Label1, dropped)) ++loadsDuringRead;
         }
     });
     window->cmdRead_Click();
     EXPECT_EQ(loadsDuringRead, 0);
+    EXPECT_EQ(window->store().W(), 40);
     EXPECT_EQ(window->hscInterfere->value(), 24);
 }
 
