@@ -237,21 +237,20 @@ qsizetype TextBox::Laid::Pos(int index) const {
     return row.start + index;
 }
 
-TextBox::Laid TextBox::Lay(const TextRows::Row& row, bool preedit,
-                           const QList<QTextLayout::FormatRange>& formats) const {
+TextBox::Laid TextBox::Lay(const TextRows::Row& row, bool preedit) const {
     Laid laid{row, nullptr};
-    QList<QTextLayout::FormatRange> all = formats;
+    QList<QTextLayout::FormatRange> formats;
     if (preedit && !preedit_.isEmpty() && row.Shows(caret_)) {
         laid.preeditAt = static_cast<int>(caret_ - row.start);
         laid.preeditSize = static_cast<int>(preedit_.size());
         for (QTextLayout::FormatRange range : preeditFormats_) {
             range.start += laid.preeditAt;
-            all.append(range);
+            formats.append(range);
         }
     }
     laid.layout = glyphs_.Layout(TextGlyphs::DisplayCopy(text_, row.start, row.end),
                                  laid.preeditAt >= 0 ? preedit_ : QString(),
-                                 std::max(0, laid.preeditAt), all);
+                                 std::max(0, laid.preeditAt), formats);
     return laid;
 }
 
@@ -428,8 +427,8 @@ qsizetype TextBox::Target(Move move) {
             return laid.Pos(laid.layout->nextCursorPosition(laid.Index(caret_)));
         }
         case Move::PreviousChar: {
-            const TextRows::Row row = rows_.RowOf(caret_);
             if (caret_ == 0) return 0;
+            const TextRows::Row row = rows_.RowOf(caret_);
             if (caret_ > row.start) {
                 const Laid laid = Lay(row);
                 return laid.Pos(laid.layout->previousCursorPosition(laid.Index(caret_)));

@@ -118,8 +118,7 @@ class TextBox : public QAbstractScrollArea {
         QTextLine Line() const { return layout->lineAt(0); }
         int X(qsizetype pos) const { return qRound(Line().cursorToX(Index(pos))); }
     };
-    Laid Lay(const TextRows::Row& row, bool preedit = false,
-             const QList<QTextLayout::FormatRange>& formats = {}) const;
+    Laid Lay(const TextRows::Row& row, bool preedit = false) const;
     // The caret position in `row` nearest to `x` pixels from its left edge.
     qsizetype Hit(const TextRows::Row& row, int x) const;
     // Where the caret shows in the viewport, after any pre-edit text's own caret.
