@@ -2,27 +2,45 @@
 
 namespace zarvik {
 
-void EditHistory::Record(Edit edit, bool typed) {
-    undone_.clear();
-    if (typed && joinable_ && !done_.empty()) {
-        Edit& last = done_.back();
-        if (edit.removed.isEmpty() && last.at + last.inserted.size() == edit.at) {
+namespace {
+
+// Adds `edit` to `last` when it carries on the same run at the caret; false when it does not.
+bool Join(EditHistory::Edit& last, const EditHistory::Edit& edit, EditHistory::Run run) {
+    switch (run) {
+        case EditHistory::Run::Typing:
+            if (!edit.removed.isEmpty() || last.at + last.inserted.size() != edit.at) return false;
             last.inserted += edit.inserted;
-            return;
-        }
+            return true;
+        case EditHistory::Run::Erasing:
+            if (!edit.inserted.isEmpty() || !last.inserted.isEmpty() ||
+                edit.at + edit.removed.size() != last.at)
+                return false;
+            last.removed.prepend(edit.removed);
+            last.at = edit.at;
+            return true;
+        case EditHistory::Run::None:
+            break;
     }
+    return false;
+}
+
+}  // namespace
+
+void EditHistory::Record(Edit edit, Run run) {
+    undone_.clear();
+    if (run != Run::None && run == run_ && !done_.empty() && Join(done_.back(), edit, run)) return;
     done_.push_back(std::move(edit));
-    joinable_ = typed;
+    run_ = run;
 }
 
 void EditHistory::Clear() {
     done_.clear();
     undone_.clear();
-    joinable_ = false;
+    run_ = Run::None;
 }
 
 std::optional<EditHistory::Edit> EditHistory::Undo() {
-    joinable_ = false;
+    run_ = Run::None;
     if (done_.empty()) return std::nullopt;
     undone_.push_back(std::move(done_.back()));
     done_.pop_back();
@@ -30,7 +48,7 @@ std::optional<EditHistory::Edit> EditHistory::Undo() {
 }
 
 std::optional<EditHistory::Edit> EditHistory::Redo() {
-    joinable_ = false;
+    run_ = Run::None;
     if (undone_.empty()) return std::nullopt;
     done_.push_back(std::move(undone_.back()));
     undone_.pop_back();

@@ -7,7 +7,8 @@
 namespace zarvik {
 
 // What the user did to the message text, to undo and redo. Characters typed one after
-// another form one step, as users expect of a text field.
+// another form one step, and so do characters taken back one after another with Backspace,
+// as users expect of a text field.
 class EditHistory {
   public:
     // At `at`, `removed` gave way to `inserted`; the selection before it is kept so that an
@@ -20,10 +21,13 @@ class EditHistory {
         qsizetype anchorBefore = 0;
     };
 
-    // `typed` marks a character typed at the caret, which joins the typing just before it.
-    void Record(Edit edit, bool typed);
+    // Which run of keys an edit belongs to; an edit joins the one before it when both are
+    // of the same run and meet at the caret.
+    enum class Run { None, Typing, Erasing };
+
+    void Record(Edit edit, Run run);
     // The next edit starts a step of its own: the caret moved away in between.
-    void Seal() { joinable_ = false; }
+    void Seal() { run_ = Run::None; }
     void Clear();
 
     bool canUndo() const { return !done_.empty(); }
@@ -35,7 +39,7 @@ class EditHistory {
   private:
     std::vector<Edit> done_;
     std::vector<Edit> undone_;
-    bool joinable_ = false;
+    Run run_ = Run::None;
 };
 
 }  // namespace zarvik

@@ -12,9 +12,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "TextBoxAccessible.h"
 
@@ -25,7 +28,22 @@ constexpr int kMargin = 3;
 // What an input method gets to see around the caret; a whole message may be megabytes.
 constexpr qsizetype kSurroundingReach = 512;
 
-bool IsWordCharacter(QChar ch) { return ch.isLetterOrNumber() || ch.isMark() || ch == u'_'; }
+// How far around the caret word boundaries are looked for; a paragraph may be megabytes.
+constexpr qsizetype kWordReach = 1024;
+
+// The word boundaries of the stretch of `text` around `pos`, its ends counted as ones.
+std::vector<qsizetype> WordBoundaries(const QString& text, qsizetype pos) {
+    const qsizetype from = std::max<qsizetype>(0, pos - kWordReach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text.mid(from, 2 * kWordReach));
+    std::vector<qsizetype> found;
+    for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary()) found.push_back(from + at);
+    return found;
+}
+
+// Word moves stop where a word or a punctuation mark starts, never inside blank room.
+bool StartsAWord(const QString& text, qsizetype at) {
+    return at == text.size() || !text[at].isSpace();
+}
 
 // Typed text that is a control character (Escape, a stray Ctrl+letter) is not text.
 bool IsTypedText(const QString& text) {
@@ -104,12 +122,12 @@ void TextBox::paste() {
     if (!pasted.isEmpty()) Insert(pasted);
 }
 
-void TextBox::Replace(qsizetype from, qsizetype to, const QString& inserted, bool typed) {
+void TextBox::Replace(qsizetype from, qsizetype to, const QString& inserted, EditHistory::Run run) {
     EditHistory::Edit edit{from, text_.mid(from, to - from), inserted, caret_, anchor_};
     text_.replace(from, to - from, inserted);
     caret_ = anchor_ = from + inserted.size();
     TextEdited(from, edit.removed, inserted);
-    history_.Record(std::move(edit), typed);
+    history_.Record(std::move(edit), run);
 }
 
 void TextBox::DeleteTo(qsizetype other) {
@@ -180,21 +198,69 @@ qsizetype TextBox::positionAt(QPoint point) const {
     const int y = point.y() - kMargin;
     const int steps = y < 0 ? -1 - (-y - 1) / RowHeight() : y / RowHeight();
     const TextRows::Row row = RowsOn(top_, steps);
-    return rows_.Hit(row, point.x() - kMargin);
+    return Hit(row, point.x() - kMargin);
 }
 
 QRect TextBox::characterRect(qsizetype pos) const {
     TextRows::Row row = rows_.RowAt(top_);
     for (int k = 0; k <= FullRows(); ++k) {
         if (row.Shows(pos)) {
-            const int x = rows_.X(row, pos);
-            const int width = pos < row.end ? glyphs_.Width(text_, pos, x) : 1;
+            const Laid laid = Lay(row);
+            const int x = laid.X(pos);
+            const int width =
+                pos < row.end
+                    ? laid.X(laid.Pos(laid.layout->nextCursorPosition(laid.Index(pos)))) - x
+                    : 1;
             return {kMargin + x, kMargin + k * RowHeight(), std::max(1, width), RowHeight()};
         }
         if (row.last()) break;
         row = rows_.Below(row);
     }
     return {};
+}
+
+QRect TextBox::CaretRect() const {
+    const QRect at = characterRect(caret_);
+    if (at.isNull() || preedit_.isEmpty()) return at;
+    const Laid laid = Lay(rows_.RowOf(caret_), true);
+    const int x = qRound(laid.Line().cursorToX(laid.preeditAt + preeditCursor_));
+    return {kMargin + x, at.y(), 1, at.height()};
+}
+
+int TextBox::Laid::Index(qsizetype pos) const {
+    const int index = static_cast<int>(pos - row.start);
+    return preeditAt >= 0 && index > preeditAt ? index + preeditSize : index;
+}
+
+qsizetype TextBox::Laid::Pos(int index) const {
+    if (preeditAt >= 0 && index > preeditAt) index = std::max(preeditAt, index - preeditSize);
+    return row.start + index;
+}
+
+TextBox::Laid TextBox::Lay(const TextRows::Row& row, bool preedit) const {
+    Laid laid{row, nullptr};
+    QList<QTextLayout::FormatRange> formats;
+    if (preedit && !preedit_.isEmpty() && row.Shows(caret_)) {
+        laid.preeditAt = static_cast<int>(caret_ - row.start);
+        laid.preeditSize = static_cast<int>(preedit_.size());
+        for (QTextLayout::FormatRange range : preeditFormats_) {
+            range.start += laid.preeditAt;
+            formats.append(range);
+        }
+    }
+    laid.layout = glyphs_.Layout(TextGlyphs::DisplayCopy(text_, row.start, row.end),
+                                 laid.preeditAt >= 0 ? preedit_ : QString(),
+                                 std::max(0, laid.preeditAt), formats);
+    return laid;
+}
+
+qsizetype TextBox::Hit(const TextRows::Row& row, int x) const {
+    const Laid laid = Lay(row);
+    const qsizetype pos = laid.Pos(laid.Line().xToCursor(x, QTextLine::CursorBetweenCharacters));
+    // Past a wrapped row's end the caret would show on the next row: stay on this one.
+    if (row.next == row.end && pos >= row.end && row.end > row.start)
+        return laid.Pos(laid.layout->previousCursorPosition(laid.Index(row.end)));
+    return std::min(pos, row.end);
 }
 
 // ---- Layout and scrolling ----
@@ -318,69 +384,79 @@ void TextBox::paintEvent(QPaintEvent* /*event*/) {
     const int ascent = fontMetrics().ascent();
     const bool showCaret = hasFocus() && isEnabled() && caretOn_;
 
+    QTextCharFormat selectedFormat;
+    selectedFormat.setBackground(highlight);
+    selectedFormat.setForeground(selectedInk);
+    painter.setPen(ink);
+
     int y = kMargin;
     TextRows::Row row = rows_.RowAt(top_);
     for (;;) {
-        int x = 0;
-        for (qsizetype i = row.start; i < row.end; i += TextGlyphs::Units(text_, i)) {
-            const int w = glyphs_.Width(text_, i, x);
-            const bool selected = i >= From() && i < To();
-            if (selected) painter.fillRect(kMargin + x, y, w, height, highlight);
-            const QString glyph = TextGlyphs::Shown(text_, i);
-            if (!glyph.isEmpty()) {
-                painter.setPen(selected ? selectedInk : ink);
-                painter.drawText(kMargin + x, y + ascent, glyph);
-            }
-            x += w;
-        }
+        const qsizetype from = std::clamp(From(), row.start, row.end);
+        const qsizetype to = std::clamp(To(), row.start, row.end);
+        Laid laid = Lay(row, true);
+        QList<QTextLayout::FormatRange> selection;
+        if (to > from)
+            selection.append({laid.Index(from), laid.Index(to) - laid.Index(from), selectedFormat});
+        // Rows line up on one baseline whatever fallback fonts their symbols come from.
+        const QPointF origin(kMargin, y + ascent - laid.Line().ascent());
+        laid.layout->draw(&painter, origin, selection);
+        const int x = qRound(laid.Line().naturalTextWidth());
         // A selected line break shows as a little selected room after the row.
         if (!row.last() && row.next > row.end && row.end >= From() && row.end < To())
             painter.fillRect(kMargin + x, y, fontMetrics().averageCharWidth(), height, highlight);
-        if (showCaret && row.Shows(caret_))
-            painter.fillRect(kMargin + rows_.X(row, caret_), y, 1, height, ink);
+        if (showCaret && row.Shows(caret_)) {
+            const int index =
+                laid.preeditAt >= 0 ? laid.preeditAt + preeditCursor_ : laid.Index(caret_);
+            painter.fillRect(kMargin + qRound(laid.Line().cursorToX(index)), y, 1, height, ink);
+        }
         y += height;
         if (row.last() || y >= viewport()->height()) break;
         row = rows_.Below(row);
     }
 }
 
-qsizetype TextBox::WordStart(qsizetype pos) const {
-    while (pos > 0 && IsWordCharacter(text_[pos - 1])) --pos;
-    return pos;
-}
-
-qsizetype TextBox::WordEnd(qsizetype pos) const {
-    while (pos < text_.size() && IsWordCharacter(text_[pos])) ++pos;
-    return pos;
-}
-
 qsizetype TextBox::Target(Move move) {
     const qsizetype size = text_.size();
     switch (move) {
-        case Move::NextChar:
-            return caret_ < size ? caret_ + TextGlyphs::Units(text_, caret_) : size;
-        case Move::PreviousChar:
-            return caret_ > 0 ? TextGlyphs::Previous(text_, caret_) : 0;
+        case Move::NextChar: {
+            // By whole characters as the layout sees them: a letter with its marks is one.
+            const TextRows::Row row = rows_.RowOf(caret_);
+            if (caret_ == row.end) return std::min(caret_ + 1, size);  // over a line feed
+            const Laid laid = Lay(row);
+            return laid.Pos(laid.layout->nextCursorPosition(laid.Index(caret_)));
+        }
+        case Move::PreviousChar: {
+            if (caret_ == 0) return 0;
+            const TextRows::Row row = rows_.RowOf(caret_);
+            if (caret_ > row.start) {
+                const Laid laid = Lay(row);
+                return laid.Pos(laid.layout->previousCursorPosition(laid.Index(caret_)));
+            }
+            const TextRows::Row above = rows_.Above(row);
+            if (above.next > above.end) return caret_ - 1;  // over a line feed
+            const Laid laid = Lay(above);
+            return laid.Pos(laid.layout->previousCursorPosition(laid.Index(above.end)));
+        }
         case Move::NextWord: {
-            qsizetype pos = caret_ < size && !IsWordCharacter(text_[caret_]) &&
-                                    !TextGlyphs::IsBlank(text_[caret_])
-                                ? caret_ + 1
-                                : WordEnd(caret_);
-            while (pos < size && TextGlyphs::IsBlank(text_[pos])) ++pos;
-            return pos;
+            for (const qsizetype at : WordBoundaries(text_, caret_))
+                if (at > caret_ && StartsAWord(text_, at)) return at;
+            return std::min(size, caret_ + kWordReach);
         }
         case Move::PreviousWord: {
-            qsizetype pos = caret_;
-            while (pos > 0 && TextGlyphs::IsBlank(text_[pos - 1])) --pos;
-            const qsizetype start = WordStart(pos);
-            return start < pos ? start : std::max<qsizetype>(0, pos - 1);
+            const std::vector<qsizetype> found = WordBoundaries(text_, caret_);
+            for (auto at = found.rbegin(); at != found.rend(); ++at)
+                if (*at < caret_ && StartsAWord(text_, *at)) return *at;
+            return std::max<qsizetype>(0, caret_ - kWordReach);
         }
         case Move::RowStart:
             return rows_.RowOf(caret_).start;
         case Move::RowEnd: {
             const TextRows::Row row = rows_.RowOf(caret_);
+            if (row.next != row.end || row.end == row.start) return row.end;
             // At a wrapped row's very end the caret would show on the row below.
-            return row.next == row.end ? TextGlyphs::Previous(text_, row.end) : row.end;
+            const Laid laid = Lay(row);
+            return laid.Pos(laid.layout->previousCursorPosition(laid.Index(row.end)));
         }
         case Move::TextStart:
             return 0;
@@ -393,13 +469,13 @@ qsizetype TextBox::Target(Move move) {
             const bool down = move == Move::RowBelow || move == Move::PageBelow;
             const bool page = move == Move::PageBelow || move == Move::PageAbove;
             const TextRows::Row from = rows_.RowOf(caret_);
-            if (wantedX_ < 0) wantedX_ = rows_.X(from, caret_);
+            if (wantedX_ < 0) wantedX_ = Lay(from).X(caret_);
             const qsizetype count =
                 qsizetype{page ? std::max(1, FullRows() - 1) : 1} * (down ? 1 : -1);
             const TextRows::Row to = RowsOn(from.start, count);
             if (page) ScrollTo(RowsOn(top_, count).start);
             if (to.start == from.start) return down ? size : 0;
-            return rows_.Hit(to, wantedX_);
+            return Hit(to, wantedX_);
         }
     }
     return caret_;
@@ -471,12 +547,17 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Delete)) {
         DeleteTo(Target(Move::NextChar));
     } else if (event->key() == Qt::Key_Backspace) {
-        DeleteTo(Target(Move::PreviousChar));
+        // Backspace takes back one code at a time, so that a mark typed in error goes alone.
+        if (HasSelection())
+            Insert(QString());
+        else if (caret_ > 0)
+            Replace(TextGlyphs::Previous(text_, caret_), caret_, QString(),
+                    EditHistory::Run::Erasing);
     } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
                event->matches(QKeySequence::InsertLineSeparator)) {
-        Insert(QStringLiteral("\n"), true);
+        Insert(QStringLiteral("\n"), EditHistory::Run::Typing);
     } else if (IsTypedText(event->text()) && !(event->modifiers() & Qt::ControlModifier)) {
-        Insert(event->text(), true);
+        Insert(event->text(), EditHistory::Run::Typing);
     } else {
         event->ignore();
         return;
@@ -511,12 +592,14 @@ void TextBox::mouseReleaseEvent(QMouseEvent* /*event*/) { dragging_ = false; }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const qsizetype pos = positionAt(event->position().toPoint());
-    qsizetype start = WordStart(pos);
-    qsizetype end = WordEnd(pos);
-    if (start == end && pos < text_.size()) end = pos + TextGlyphs::Units(text_, pos);
-    anchor_ = start;
-    MoveCaret(end, true);
+    qsizetype pos = positionAt(event->position().toPoint());
+    // Past the end of the text the word before it is meant.
+    if (pos == text_.size() && pos > 0) --pos;
+    const std::vector<qsizetype> found = WordBoundaries(text_, pos);
+    const auto end = std::upper_bound(found.begin(), found.end(), pos);
+    if (end == found.begin() || end == found.end()) return;
+    anchor_ = *(end - 1);
+    MoveCaret(*end, true);
 }
 
 void TextBox::wheelEvent(QWheelEvent* event) {
@@ -586,7 +669,30 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty()) Insert(event->commitString(), true);
+    preedit_ = event->preeditString();
+    preeditCursor_ = static_cast<int>(preedit_.size());
+    preeditFormats_.clear();
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid())
+                preeditFormats_.append({attribute.start, attribute.length, format});
+        }
+    }
+    // Text being composed is underlined unless the input method says how to show it.
+    if (preeditFormats_.isEmpty() && !preedit_.isEmpty()) {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        preeditFormats_.append({0, static_cast<int>(preedit_.size()), underlined});
+    }
+    if (!event->commitString().isEmpty()) {
+        Insert(event->commitString(), EditHistory::Run::Typing);
+    } else {
+        ensureShown(caret_);
+        RestartBlink();
+    }
     event->accept();
 }
 
@@ -600,7 +706,7 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImFont:
             return font();
         case Qt::ImCursorRectangle:
-            return characterRect(caret_);
+            return CaretRect();
         case Qt::ImCursorPosition:
             return static_cast<int>(caret_ - from);
         case Qt::ImAnchorPosition:

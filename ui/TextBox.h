@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QTextLayout>
+#include <memory>
 
 #include "EditHistory.h"
 #include "TextGlyphs.h"
@@ -40,6 +42,10 @@ class TextBox : public QAbstractScrollArea {
     QRect characterRect(qsizetype pos) const;
     // Scrolls as little as needed to bring the row of `pos` into view.
     void ensureShown(qsizetype pos);
+    // The row that shows a caret at `pos`.
+    TextRows::Row rowOf(qsizetype pos) const { return rows_.RowOf(pos); }
+    // Text an input method is composing, shown at the caret but not yet part of the text.
+    QString preeditText() const { return preedit_; }
 
   public Q_SLOTS:
     void selectAll() { select(0, text_.size()); }
@@ -98,13 +104,31 @@ class TextBox : public QAbstractScrollArea {
     int WrapWidth() const;
     int FullRows() const;
     qsizetype Target(Move move);
-    qsizetype WordStart(qsizetype pos) const;
-    qsizetype WordEnd(qsizetype pos) const;
+
+    // A row as Qt lays it out, with the input method's text in place when `preedit` is set.
+    struct Laid {
+        TextRows::Row row;
+        std::unique_ptr<QTextLayout> layout;
+        int preeditAt = -1;  // index in the row before which the pre-edit text sits
+        int preeditSize = 0;
+
+        // The layout's index of the caret position `pos`, and back.
+        int Index(qsizetype pos) const;
+        qsizetype Pos(int index) const;
+        QTextLine Line() const { return layout->lineAt(0); }
+        int X(qsizetype pos) const { return qRound(Line().cursorToX(Index(pos))); }
+    };
+    Laid Lay(const TextRows::Row& row, bool preedit = false) const;
+    // The caret position in `row` nearest to `x` pixels from its left edge.
+    qsizetype Hit(const TextRows::Row& row, int x) const;
+    // Where the caret shows in the viewport, after any pre-edit text's own caret.
+    QRect CaretRect() const;
 
     // Every change of the text goes through here and into the history.
-    void Replace(qsizetype from, qsizetype to, const QString& inserted, bool typed = false);
-    void Insert(const QString& inserted, bool typed = false) {
-        Replace(From(), To(), inserted, typed);
+    void Replace(qsizetype from, qsizetype to, const QString& inserted,
+                 EditHistory::Run run = EditHistory::Run::None);
+    void Insert(const QString& inserted, EditHistory::Run run = EditHistory::Run::None) {
+        Replace(From(), To(), inserted, run);
     }
     // Deletes the selection, or else what lies between the caret and `other`.
     void DeleteTo(qsizetype other);
@@ -136,6 +160,9 @@ class TextBox : public QAbstractScrollArea {
     bool dragging_ = false;
     bool caretOn_ = true;
     QBasicTimer blink_;
+    QString preedit_;
+    int preeditCursor_ = 0;
+    QList<QTextLayout::FormatRange> preeditFormats_;
     TextGlyphs glyphs_;
     TextRows rows_{&glyphs_};
     EditHistory history_;

@@ -1,11 +1,27 @@
 #include "TextBoxAccessible.h"
 
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 #include "TextBox.h"
 
 namespace zarvik {
 namespace {
+
+// How far around an offset a character, word or sentence is looked for.
+constexpr int kReach = 1024;
+
+std::pair<int, int> FoundAround(QTextBoundaryFinder::BoundaryType type, const QString& text,
+                                int offset) {
+    const int from = std::max(0, offset - kReach);
+    QTextBoundaryFinder finder(type, text.mid(from, 2 * kReach));
+    finder.setPosition(offset - from);
+    const qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    const qsizetype end = finder.toNextBoundary();
+    return {from + static_cast<int>(std::max<qsizetype>(0, start)),
+            end < 0 ? offset : from + static_cast<int>(end)};
+}
 
 QAccessibleInterface* Make(const QString& className, QObject* object) {
     auto* box = qobject_cast<TextBox*>(object);
@@ -92,6 +108,55 @@ int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
 
 void TextBoxAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
     box()->ensureShown(startIndex);
+}
+
+std::pair<int, int> TextBoxAccessible::Piece(QAccessible::TextBoundaryType type, int offset) const {
+    const QString& text = box()->toPlainText();
+    const int size = static_cast<int>(text.size());
+    if (offset < 0 || offset >= size) return {size, size};
+    switch (type) {
+        case QAccessible::CharBoundary:
+            return FoundAround(QTextBoundaryFinder::Grapheme, text, offset);
+        case QAccessible::WordBoundary:
+            return FoundAround(QTextBoundaryFinder::Word, text, offset);
+        case QAccessible::SentenceBoundary:
+            return FoundAround(QTextBoundaryFinder::Sentence, text, offset);
+        case QAccessible::LineBoundary: {
+            const TextRows::Row row = box()->rowOf(offset);
+            return {static_cast<int>(row.start), static_cast<int>(row.last() ? size : row.next)};
+        }
+        case QAccessible::ParagraphBoundary: {
+            const qsizetype end = text.indexOf(u'\n', offset);
+            return {static_cast<int>(offset == 0 ? 0 : text.lastIndexOf(u'\n', offset - 1) + 1),
+                    static_cast<int>(end < 0 ? size : end + 1)};
+        }
+        case QAccessible::NoBoundary:
+            break;
+    }
+    return {0, size};
+}
+
+QString TextBoxAccessible::Give(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
+    *startOffset = piece.first;
+    *endOffset = piece.second;
+    return text(piece.first, piece.second);
+}
+
+QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+    return Give(Piece(boundaryType, offset), startOffset, endOffset);
+}
+
+QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    const int start = Piece(boundaryType, offset).first;
+    if (start <= 0) return Give({0, 0}, startOffset, endOffset);
+    return Give(Piece(boundaryType, start - 1), startOffset, endOffset);
+}
+
+QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    return Give(Piece(boundaryType, Piece(boundaryType, offset).second), startOffset, endOffset);
 }
 
 QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <utility>
 
 namespace zarvik {
 
@@ -33,9 +34,19 @@ class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    // The pieces a screen reader reads by; Qt's own versions would copy the whole text.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
 
   private:
     TextBox* box() const;
+    // The piece of the given kind that holds `offset`, as [start, end).
+    std::pair<int, int> Piece(QAccessible::TextBoundaryType type, int offset) const;
+    QString Give(std::pair<int, int> piece, int* startOffset, int* endOffset) const;
 };
 
 }  // namespace zarvik

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringView>
+#include <QTextLayout>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,8 +16,13 @@ namespace zarvik {
 // is. A read message may hold any of the 256 codes, so control characters get a visible
 // picture instead of vanishing, and only a carriage return before a line feed stays unseen.
 //
-// Widths are whole pixels and the text is drawn one character at a time at those widths,
-// so a caret or a selection edge computed from them always falls between two glyphs.
+// A row is drawn, and its caret placed and hit, through Qt's text layout of its display
+// copy, so combining marks sit on their base and input-method text shows in place. The
+// display copy is as long as the text it shows, unit for unit, so positions carry over.
+//
+// Breaking a paragraph into rows walks it a character at a time at the widths kept here:
+// shaping a million-character paragraph takes Qt's layout about a quarter of a second, a
+// walk over remembered widths a few milliseconds. Marks drawn on their base take no room.
 class TextGlyphs {
   public:
     explicit TextGlyphs(const QFont& font);
@@ -48,12 +56,21 @@ class TextGlyphs {
 
     // What to draw for the character at `at`; empty when nothing is drawn.
     static QString Shown(QStringView text, qsizetype at);
+    // What Qt lays out for text[from, to): as long as it, with each character as Shown.
+    static QString DisplayCopy(QStringView text, qsizetype from, qsizetype to);
+
+    // `display` laid out on one line that never wraps, tabs every eight blanks, with
+    // `preedit` shown in place before index `preeditAt` when it is not empty.
+    std::unique_ptr<QTextLayout> Layout(const QString& display, const QString& preedit = {},
+                                        int preeditAt = 0,
+                                        const QList<QTextLayout::FormatRange>& formats = {}) const;
 
   private:
     TextGlyphs() = default;
     int SlowWidth(QStringView text, qsizetype at, int x) const;
     int Measure(const QString& glyph) const;
 
+    QFont font_;
     std::optional<QFontMetrics> metrics_;
     int uniform_ = 0;
     int tab_ = 0;

@@ -17,8 +17,8 @@ TextRows::Row TextRows::RowAt(qsizetype start) const {
     while (i < size && text_[i] != u'\n') {
         const int w = glyphs_->Width(text_, i, x);
         // A row takes at least one character, or a character wider than the row would never
-        // find a place.
-        if (!TextGlyphs::IsBlank(text_[i]) && x + w > width_ && i > start) {
+        // find a place. What takes no room stays with what it follows.
+        if (!TextGlyphs::IsBlank(text_[i]) && w > 0 && x + w > width_ && i > start) {
             const qsizetype end = breakAfterBlank > start ? breakAfterBlank : i;
             return {start, end, end};
         }
@@ -45,27 +45,6 @@ TextRows::Row TextRows::RowOf(qsizetype pos) const {
     }
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
     return RowAt(*(after - 1));
-}
-
-int TextRows::X(const Row& row, qsizetype pos) const {
-    int x = 0;
-    for (qsizetype i = row.start; i < std::min(pos, row.end); i += TextGlyphs::Units(text_, i))
-        x += glyphs_->Width(text_, i, x);
-    return x;
-}
-
-qsizetype TextRows::Hit(const Row& row, int x) const {
-    int left = 0;
-    qsizetype i = row.start;
-    while (i < row.end) {
-        const int w = glyphs_->Width(text_, i, left);
-        if (x < left + (w + 1) / 2) return i;
-        left += w;
-        i += TextGlyphs::Units(text_, i);
-    }
-    // Past a wrapped row's end the caret would show on the next row: stay on this one.
-    if (row.next == row.end && i > row.start) return TextGlyphs::Previous(text_, i);
-    return i;
 }
 
 }  // namespace zarvik

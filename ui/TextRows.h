@@ -9,7 +9,8 @@
 namespace zarvik {
 
 // Where a text breaks into rows of a given width: after the last blank that still fits,
-// or anywhere inside a word longer than a row. Blanks at a row's end may overhang it.
+// or anywhere inside a word longer than a row, though never before a mark that sits on the
+// character before it. Blanks at a row's end may overhang it.
 //
 // Nothing is measured in advance. A row is found from its own start, and only the
 // paragraph that a position lies in is broken up, so setting megabytes of text costs
@@ -42,11 +43,6 @@ class TextRows {
     Row Below(const Row& row) const { return RowAt(row.next); }
     Row First() const { return RowAt(0); }
     Row Last() const { return RowOf(text_.size()); }
-
-    // Pixels from the row's left edge to the caret at `pos`.
-    int X(const Row& row, qsizetype pos) const;
-    // The caret position in `row` nearest to `x` pixels from its left edge.
-    qsizetype Hit(const Row& row, int x) const;
 
   private:
     const TextGlyphs* glyphs_;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <variant>
 
 #include "Cp1252.h"
@@ -158,6 +159,57 @@ INSTANTIATE_TEST_SUITE_P(
                   Press{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
                  "ab",
                  2},
+        EditCase{"WordMovesStepOverPunctuation",
+                 "one, two",
+                 {Press{Qt::Key_Right, Qt::ControlModifier},
+                  Press{Qt::Key_Right, Qt::ControlModifier}, "X"},
+                 "one, Xtwo",
+                 6},
+        EditCase{"WordMovesBackToWordStarts",
+                 "one two  three",
+                 {Press{Qt::Key_End}, Press{Qt::Key_Left, Qt::ControlModifier},
+                  Press{Qt::Key_Left, Qt::ControlModifier}, "X"},
+                 "one Xtwo  three",
+                 5},
+        EditCase{"WordMovesKeepMarksInTheirWord",
+                 QStringLiteral("caf\u00E9 e\u0301t\u00E9 x"),
+                 {Press{Qt::Key_Right, Qt::ControlModifier},
+                  Press{Qt::Key_Right, Qt::ControlModifier}, "X"},
+                 QStringLiteral("caf\u00E9 e\u0301t\u00E9 Xx"),
+                 11},
+        EditCase{"ALetterWithItsMarkIsOneStep",
+                 QStringLiteral("e\u0301x"),
+                 {Press{Qt::Key_Right}, "X", Press{Qt::Key_Left}, Press{Qt::Key_Left}, "Y"},
+                 QStringLiteral("Ye\u0301Xx"),
+                 1},
+        EditCase{"DeleteTakesALetterWithItsMark",
+                 QStringLiteral("e\u0301x"),
+                 {Press{Qt::Key_Delete}},
+                 "x",
+                 0},
+        EditCase{"BackspaceTakesBackOnlyTheMark",
+                 QStringLiteral("e\u0301"),
+                 {Press{Qt::Key_End}, Press{Qt::Key_Backspace}},
+                 "e",
+                 1},
+        EditCase{"UndoTakesBackABackspaceRunAsOneStep",
+                 "abcd",
+                 {Press{Qt::Key_End}, Press{Qt::Key_Backspace}, Press{Qt::Key_Backspace},
+                  Press{Qt::Key_Backspace}, Press{Qt::Key_Z, Qt::ControlModifier}},
+                 "abcd",
+                 4},
+        EditCase{"TypingAfterBackspaceIsAStepOfItsOwn",
+                 "abcd",
+                 {Press{Qt::Key_End}, Press{Qt::Key_Backspace}, Press{Qt::Key_Backspace}, "x",
+                  Press{Qt::Key_Z, Qt::ControlModifier}},
+                 "ab",
+                 2},
+        EditCase{"ACaretMoveSplitsBackspaceRuns",
+                 "abcd",
+                 {Press{Qt::Key_End}, Press{Qt::Key_Backspace}, Press{Qt::Key_Left},
+                  Press{Qt::Key_Backspace}, Press{Qt::Key_Z, Qt::ControlModifier}},
+                 "abc",
+                 2},
         EditCase{"UndoBringsBackADeletedSelection",
                  "keep this",
                  {Press{Qt::Key_A, Qt::ControlModifier}, Press{Qt::Key_Delete},
@@ -289,6 +341,53 @@ TEST_F(TextBoxTest, TakesWhatAnInputMethodCommits) {
     EXPECT_EQ(box.toPlainText(), QStringLiteral("caf\u00E9"));
 }
 
+// Guards against text being composed that shows nowhere until it is committed, or that
+// slips into the text before it is.
+TEST_F(TextBoxTest, ShowsWhatAnInputMethodComposesInPlace) {
+    box.setPlainText("caf");
+    Key(Qt::Key_End);
+    const QWidget& widget = box;
+    const QRect caret = widget.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QColor base = box.palette().color(QPalette::Active, QPalette::Base);
+    // Ink in the room just right of the caret, where the composed text belongs.
+    const auto inked = [&] {
+        const QImage shot = box.viewport()->grab().toImage();
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = caret.left() + 2; x < caret.left() + box.fontMetrics().averageCharWidth();
+                 ++x)
+                if (shot.pixelColor(x, y) != base) return true;
+        return false;
+    };
+    EXPECT_FALSE(inked());
+
+    QInputMethodEvent composing(QStringLiteral("\u00E9"), {});
+    QApplication::sendEvent(&box, &composing);
+    EXPECT_EQ(box.toPlainText(), "caf");
+    EXPECT_EQ(box.preeditText(), QStringLiteral("\u00E9"));
+    EXPECT_TRUE(inked());
+    EXPECT_GT(widget.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), caret.left());
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u00E9"));
+    QApplication::sendEvent(&box, &committed);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(box.preeditText(), "");
+    EXPECT_EQ(box.caret(), 4);
+}
+
+// Guards against a click landing beside the character under the pointer, on any row.
+TEST_F(TextBoxTest, AClickOnACharacterPutsTheCaretBeforeIt) {
+    const QString text =
+        QStringLiteral("ab cd\u0301e\tf\x01g\nsecond row, long enough to wrap in the box");
+    box.setPlainText(text);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype pos = 0; pos >= 0; pos = characters.toNextBoundary()) {
+        const QRect shown = box.characterRect(pos);
+        ASSERT_FALSE(shown.isNull()) << "position " << pos;
+        EXPECT_EQ(box.positionAt(shown.topLeft() + QPoint(0, 1)), pos) << "position " << pos;
+    }
+}
+
 // Guards against a selection that is made but not shown.
 TEST_F(TextBoxTest, PaintsTheSelection) {
     box.setPlainText("selected");
@@ -328,6 +427,48 @@ TEST_F(TextBoxTest, ScreenReadersSeeAnEditableText) {
     text->setCursorPosition(2);
     EXPECT_EQ(box.caret(), 2);
 }
+
+struct PieceCase {
+    const char* name;
+    enum { Before, At, After } where;
+    int offset;
+    QAccessible::TextBoundaryType type;
+    int start;
+    int end;
+};
+
+class TextBoxPieceTest : public TextBoxTest, public testing::WithParamInterface<PieceCase> {};
+
+// Guards against a screen reader reading the wrong character, word, line or sentence.
+TEST_P(TextBoxPieceTest, ScreenReadersReadPieceByPiece) {
+    const PieceCase& c = GetParam();
+    const QString content = QStringLiteral("e\u0301 one, two.\nlast line");
+    box.setPlainText(content);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&box)->textInterface();
+    int start = -1;
+    int end = -1;
+    const QString piece =
+        c.where == PieceCase::Before  ? text->textBeforeOffset(c.offset, c.type, &start, &end)
+        : c.where == PieceCase::After ? text->textAfterOffset(c.offset, c.type, &start, &end)
+                                      : text->textAtOffset(c.offset, c.type, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end));
+    EXPECT_EQ(piece, content.mid(c.start, c.end - c.start));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, TextBoxPieceTest,
+    testing::Values(
+        PieceCase{"LetterWithItsMark", PieceCase::At, 0, QAccessible::CharBoundary, 0, 2},
+        PieceCase{"Word", PieceCase::At, 9, QAccessible::WordBoundary, 8, 11},
+        PieceCase{"BeforeAWord", PieceCase::Before, 9, QAccessible::WordBoundary, 7, 8},
+        PieceCase{"AfterAWord", PieceCase::After, 9, QAccessible::WordBoundary, 11, 12},
+        PieceCase{"Line", PieceCase::At, 4, QAccessible::LineBoundary, 0, 13},
+        PieceCase{"LineAfter", PieceCase::After, 4, QAccessible::LineBoundary, 13, 22},
+        PieceCase{"Sentence", PieceCase::At, 4, QAccessible::SentenceBoundary, 0, 13},
+        PieceCase{"Paragraph", PieceCase::At, 15, QAccessible::ParagraphBoundary, 13, 22},
+        PieceCase{"NothingPastTheEnd", PieceCase::After, 20, QAccessible::WordBoundary, 22, 22},
+        PieceCase{"Everything", PieceCase::At, 5, QAccessible::NoBoundary, 0, 22}),
+    test::ByName());
 
 }  // namespace
 }  // namespace zarvik

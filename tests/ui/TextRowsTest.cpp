@@ -1,5 +1,5 @@
-// Where text breaks into rows, with every character 10 pixels wide, and how positions map
-// onto rows and back.
+// Where text breaks into rows, with every character 10 pixels wide, how positions map onto
+// rows, and what a row shows.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -59,19 +59,6 @@ TEST_P(TextRowsBreakTest, FindsTheRowOfEveryPosition) {
     }
 }
 
-// Guards against a click landing beside the character under the pointer.
-TEST_P(TextRowsBreakTest, HitFindsThePositionAtItsOwnX) {
-    const BreakCase& c = GetParam();
-    rows.Reset(c.text, c.width);
-    for (const Row& row : c.rows) {
-        const qsizetype last = row.next == row.end ? row.end - 1 : row.end;
-        for (qsizetype pos = row.start; pos <= last; ++pos) {
-            if (pos < c.text.size() && c.text[pos].isLowSurrogate()) continue;
-            EXPECT_EQ(rows.Hit(row, rows.X(row, pos)), pos) << "position " << pos;
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextRowsBreakTest,
     testing::Values(
@@ -87,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("a\U0001F600b"),
                   10,
                   {{0, 1, 1}, {1, 3, 3}, {3, 4, -1}}},
+        BreakCase{
+            "MarkStaysOnItsLettersRow", QStringLiteral("abe\u0301c"), 30, {{0, 4, 4}, {4, 5, -1}}},
         BreakCase{"TabReachesTheNextStop", "\tab", 90, {{0, 1, 1}, {1, 3, -1}}},
         BreakCase{"WrappedAndFedParagraphs",
                   "abcd ef\nghijklmn",
@@ -120,8 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"ReturnBeforeLineFeed", "\r\n", 0, ""},
         ShownCase{"ReturnAlone", "\ra", 0, QStringLiteral("\u240D")}, ShownCase{"Tab", "\t", 0, ""},
         ShownCase{"SurrogatePair", QStringLiteral("\U0001F600"), 0, QStringLiteral("\U0001F600")},
-        ShownCase{"LoneSurrogate", QString(QChar(0xD800)), 0, QStringLiteral("\uFFFD")}),
+        ShownCase{"LoneSurrogate", QString(QChar(0xD800)), 0, QStringLiteral("\uFFFD")},
+        ShownCase{"LineSeparator", QStringLiteral("\u2028"), 0, QStringLiteral("\u2424")}),
     test::ByName());
+
+// Guards against a display copy that shifts positions against the text (a caret or a
+// selection would land beside its place), or that lets Qt's layout act on a control code.
+TEST(TextGlyphsTest, DisplayCopyKeepsEveryPosition) {
+    const QString text = QStringLiteral("a\tb\r\n\x01\r\U0001F600\u2028") + QChar(0xDC00) + u'z';
+    const QString expected = QStringLiteral("a\tb\u200B\u240A\u2401\u240D\U0001F600\u2424\uFFFDz");
+    EXPECT_EQ(TextGlyphs::DisplayCopy(text, 0, text.size()), expected);
+    EXPECT_EQ(TextGlyphs::DisplayCopy(text, 2, 5), expected.mid(2, 3));
+}
 
 }  // namespace
 }  // namespace zarvik
