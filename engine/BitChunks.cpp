@@ -81,19 +81,6 @@ void Gather(const std::uint32_t* words, std::ptrdiff_t runtimeStep, std::int64_t
 
 }  // namespace
 
-std::uint32_t ChunkCutter::TakeAny() {
-    // Up to 24 bits from any bit position: at most four bytes are involved.
-    const auto first = static_cast<std::size_t>(position_ >> 3);
-    std::uint64_t window = 0;
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::size_t at = first + i;
-        window = (window << 8) | (at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0u);
-    }
-    const int skip = static_cast<int>(position_ & 7);
-    position_ += level_;
-    return static_cast<std::uint32_t>((window >> (40 - skip - level_)) & ((1u << level_) - 1));
-}
-
 void ChunkCutter::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
     // A constant step lets the compiler turn the contiguous case into vector code.
     if (step == 1)
@@ -105,74 +92,124 @@ void ChunkCutter::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t co
 template <int FixedStep>
 void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::int64_t count) {
     const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
-    const auto size = static_cast<std::int64_t>(bytes_.size());
-    const std::uint32_t keep = ~((1u << level_) - 1);
     // A local position stays in a register: `words` could alias a member.
     std::int64_t position = position_;
-    if (8 % level_ == 0 && (position & 7) == 0) {
-        const int perByte = 8 / level_;
-        const std::int64_t start = position >> 3;
-        const std::int64_t whole =
-            std::min<std::int64_t>(count / perByte, std::max<std::int64_t>(size - start, 0));
-        switch (level_) {
-            case 1:
-                Spread<1, FixedStep>(data + start, whole, words, step, keep);
-                break;
-            case 2:
-                Spread<2, FixedStep>(data + start, whole, words, step, keep);
-                break;
-            case 4:
-                Spread<4, FixedStep>(data + start, whole, words, step, keep);
-                break;
-            default:
-                for (std::int64_t b = 0; b < whole; ++b)
-                    words[b * step] = (words[b * step] & keep) | data[start + b];
-        }
-        position += whole * 8;
-        words += whole * perByte * step;
-        count -= whole * perByte;
-    } else if (level_ % 8 == 0 && (position & 7) == 0) {
-        // Whole bytes per pixel: read four big-endian bytes and keep the leading ones.
-        const int shift = 32 - level_;
-        const std::int64_t width = level_ / 8;
-        const std::int64_t room = size - (position >> 3) - 4;
-        const std::int64_t n = std::min(count, room < 0 ? 0 : room / width + 1);
-        const unsigned char* from = data + (position >> 3);
-        std::int64_t i = 0;
-        if (FixedStep == 1 && level_ == 24) {
-            const std::int64_t available = size - (position >> 3);
-            if (copy_ != nullptr) {
-                // Everything before `from` is copied already: a whole byte position is
-                // where every earlier run's copying stopped.
-                const auto at = static_cast<std::size_t>(position >> 3);
-                i = PutThreeBytesCopying(from, available, words, n,
-                                         reinterpret_cast<unsigned char*>(copy_) + at);
-                copied_ = at + static_cast<std::size_t>(i) * 3;
-            } else {
-                i = PutThreeBytes(from, available, words, n);
-            }
-        }
-        for (; i < n; ++i) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, from + i * width, sizeof word);
-            words[i * step] = (words[i * step] & keep) | (__builtin_bswap32(word) >> shift);
-        }
-        position += n * level_;
-        words += n * step;
-        count -= n;
+    const auto advance = [&](std::int64_t done) {
+        words += done * step;
+        count -= done;
+        position += done * level_;
+    };
+    if ((position & 7) == 0) {
+        if (8 % level_ == 0)
+            advance(PutByteParts<FixedStep>(words, step, count, position));
+        else if (level_ % 8 == 0)
+            advance(PutWholeBytes<FixedStep>(words, step, count, position));
     }
-    // Any other level reads a 64-bit window wherever eight bytes remain.
-    for (; count > 0 && (position >> 3) + 8 <= size; --count, words += step) {
-        std::uint64_t window = 0;
-        std::memcpy(&window, data + (position >> 3), sizeof window);
-        window = __builtin_bswap64(window) << (position & 7);
-        *words = (*words & keep) | static_cast<std::uint32_t>(window >> (64 - level_));
-        position += level_;
-    }
+    advance(PutFromWindow<FixedStep>(words, step, count, position));
+    advance(PutNearEnd(words, step, count, position));
     position_ = position;
-    for (; count > 0; --count, words += step) *words = (*words & keep) | TakeAny();
-    if (copy_ != nullptr) CopyUpTo(static_cast<std::size_t>(std::min((position_ + 7) >> 3, size)));
+    if (copy_ != nullptr)
+        CopyUpTo(static_cast<std::size_t>(std::min((position_ + 7) >> 3, size())));
+}
+
+// A level that divides 8, from a byte boundary: each byte fills 8 / level pixels whole.
+template <int FixedStep>
+std::int64_t ChunkCutter::PutByteParts(std::uint32_t* words, std::ptrdiff_t step,
+                                       std::int64_t count, std::int64_t position) const {
+    const int perByte = 8 / level_;
+    const unsigned char* from = data() + (position >> 3);
+    const std::int64_t bytes = std::min<std::int64_t>(
+        count / perByte, std::max<std::int64_t>(size() - (position >> 3), 0));
+    const std::uint32_t kept = keep();
+    switch (level_) {
+        case 1:
+            Spread<1, FixedStep>(from, bytes, words, step, kept);
+            break;
+        case 2:
+            Spread<2, FixedStep>(from, bytes, words, step, kept);
+            break;
+        case 4:
+            Spread<4, FixedStep>(from, bytes, words, step, kept);
+            break;
+        default:
+            for (std::int64_t b = 0; b < bytes; ++b)
+                words[b * step] = (words[b * step] & kept) | from[b];
+    }
+    return bytes * perByte;
+}
+
+// Whole bytes per pixel, from a byte boundary: read four big-endian bytes and keep the
+// leading ones, wherever four remain.
+template <int FixedStep>
+std::int64_t ChunkCutter::PutWholeBytes(std::uint32_t* words, std::ptrdiff_t step,
+                                        std::int64_t count, std::int64_t position) {
+    const int shift = 32 - level_;
+    const std::int64_t width = level_ / 8;
+    const auto at = static_cast<std::size_t>(position >> 3);
+    const std::int64_t room = size() - static_cast<std::int64_t>(at) - 4;
+    const std::int64_t n = std::min(count, room < 0 ? 0 : room / width + 1);
+    const unsigned char* from = data() + at;
+    const std::uint32_t kept = keep();
+    std::int64_t i = 0;
+    if (FixedStep == 1 && level_ == 24) {
+        const std::int64_t available = size() - static_cast<std::int64_t>(at);
+        if (copy_ != nullptr) {
+            // Everything before `from` is copied already: a whole byte position is where
+            // every earlier run's copying stopped.
+            i = PutThreeBytesCopying(from, available, words, n,
+                                     reinterpret_cast<unsigned char*>(copy_) + at);
+            copied_ = at + static_cast<std::size_t>(i) * 3;
+        } else {
+            i = PutThreeBytes(from, available, words, n);
+        }
+    }
+    for (; i < n; ++i) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, from + i * width, sizeof word);
+        words[i * step] = (words[i * step] & kept) | (__builtin_bswap32(word) >> shift);
+    }
+    return n;
+}
+
+// Any level from any bit: a 64-bit window, wherever eight bytes remain.
+template <int FixedStep>
+std::int64_t ChunkCutter::PutFromWindow(std::uint32_t* words, std::ptrdiff_t runtimeStep,
+                                        std::int64_t count, std::int64_t position) const {
+    const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
+    const unsigned char* bytes = data();
+    const std::int64_t end = size();
+    const int level = level_;
+    const std::uint32_t kept = keep();
+    std::int64_t i = 0;
+    for (; i < count && (position >> 3) + 8 <= end; ++i, position += level) {
+        std::uint64_t window = 0;
+        std::memcpy(&window, bytes + (position >> 3), sizeof window);
+        window = __builtin_bswap64(window) << (position & 7);
+        words[i * step] =
+            (words[i * step] & kept) | static_cast<std::uint32_t>(window >> (64 - level));
+    }
+    return i;
+}
+
+// The last few bytes, then zero bits: one chunk at a time, reading no byte past the end.
+std::int64_t ChunkCutter::PutNearEnd(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                                     std::int64_t position) const {
+    const std::uint32_t kept = keep();
+    for (std::int64_t i = 0; i < count; ++i, position += level_) {
+        // Up to 24 bits from any bit position: at most four bytes are involved.
+        const auto first = static_cast<std::size_t>(position >> 3);
+        std::uint64_t window = 0;
+        for (std::size_t k = 0; k < 5; ++k) {
+            const std::size_t at = first + k;
+            window =
+                (window << 8) | (at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0u);
+        }
+        const int skip = static_cast<int>(position & 7);
+        const auto chunk =
+            static_cast<std::uint32_t>((window >> (40 - skip - level_)) & ((1u << level_) - 1));
+        words[i * step] = (words[i * step] & kept) | chunk;
+    }
+    return count;
 }
 
 void ChunkCutter::CopyUpTo(std::size_t end) {

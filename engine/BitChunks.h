@@ -34,7 +34,27 @@ class ChunkCutter {
   private:
     template <int FixedStep>
     void PutRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
-    std::uint32_t TakeAny();
+
+    // The four ways of filling pixels, fastest first. Each fills as many of the `count`
+    // pixels as it can, starting at bit `position` of the bytes, and returns how many.
+    template <int FixedStep>
+    std::int64_t PutByteParts(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                              std::int64_t position) const;
+    template <int FixedStep>
+    std::int64_t PutWholeBytes(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                               std::int64_t position);
+    template <int FixedStep>
+    std::int64_t PutFromWindow(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                               std::int64_t position) const;
+    std::int64_t PutNearEnd(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                            std::int64_t position) const;
+
+    const unsigned char* data() const {
+        return reinterpret_cast<const unsigned char*>(bytes_.data());
+    }
+    std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
+    // The bits of a pixel word that a chunk leaves alone.
+    std::uint32_t keep() const { return ~((1u << level_) - 1); }
     void CopyUpTo(std::size_t end);
 
     std::string_view bytes_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -14,8 +16,14 @@ namespace zarvik {
 #ifdef ZARVIK_HAVE_X86
 namespace {
 
+// Read once, as a program must not change its mind halfway through a picture.
 bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
+    static const bool has = [] {
+        const char* off = std::getenv("ZARVIK_NO_SSSE3");
+        const bool switchedOff =
+            off != nullptr && std::string_view(off) != "" && std::string_view(off) != "0";
+        return __builtin_cpu_supports("ssse3") && !switchedOff;
+    }();
     return has;
 }
 
@@ -92,6 +100,8 @@ __attribute__((target("ssse3"))) std::int64_t TakeSsse3(const std::uint32_t* wor
 
 }  // namespace
 
+bool UsesSsse3() { return HasSsse3(); }
+
 std::int64_t PutThreeBytes(const unsigned char* from, std::int64_t available, std::uint32_t* words,
                            std::int64_t count) {
     return HasSsse3() ? PutSsse3(from, available, words, count) : 0;
@@ -107,6 +117,8 @@ std::int64_t TakeThreeBytes(const std::uint32_t* words, std::int64_t count, unsi
 }
 
 #else
+
+bool UsesSsse3() { return false; }
 
 std::int64_t PutThreeBytes(const unsigned char*, std::int64_t, std::uint32_t*, std::int64_t) {
     return 0;

@@ -6,9 +6,15 @@ namespace zarvik {
 
 // Level 24 moves three payload bytes into each pixel and back, blue byte first. Without a
 // byte shuffle instruction that costs several scalar steps per pixel; with SSSE3 four
-// pixels take one shuffle. Both functions handle whole groups of four contiguous pixels and
+// pixels take one shuffle. The functions below handle whole groups of four contiguous pixels and
 // return how many pixels they did: 0 where the processor has no SSSE3, the rest is left
 // to the caller's general path.
+//
+// ZARVIK_NO_SSSE3=1 in the environment turns the shuffles off as if the processor had no
+// SSSE3, so that the tests check the general path too on a processor that has it.
+
+// Whether the functions below do any pixels here.
+bool UsesSsse3();
 
 // Sets the low 24 bits of words[0..count) from `from` (3 bytes a pixel, big-endian), keeping
 // the top byte. Reads at most `available` bytes.

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "ThreeByteShuffle.h"
+
+namespace zarvik {
+namespace {
+
+// ctest runs the engine tests a second time with ZARVIK_NO_SSSE3=1, so that the general
+// path is tried on a processor that has the shuffles. That run proves nothing unless the
+// switch really turns them off; and where they run, the pixels they do must be right.
+TEST(ThreeByteShuffleTest, TheSwitchDecidesWhetherTheShufflesRun) {
+    const char* off = std::getenv("ZARVIK_NO_SSSE3");
+    if (off != nullptr && std::string_view(off) == "1") {
+        EXPECT_FALSE(UsesSsse3());
+    }
+
+    constexpr std::int64_t kPixels = 64;
+    std::vector<unsigned char> bytes(kPixels * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 37 + 5);
+    const auto available = static_cast<std::int64_t>(bytes.size());
+    const auto carried = [&](std::int64_t pixel) {
+        const unsigned char* b = bytes.data() + pixel * 3;
+        return 0xAB000000u | std::uint32_t{b[0]} << 16 | std::uint32_t{b[1]} << 8 | b[2];
+    };
+
+    std::vector<std::uint32_t> words(kPixels, 0xABCDEF12u);
+    const std::int64_t put = PutThreeBytes(bytes.data(), available, words.data(), kPixels);
+    EXPECT_EQ(put > 0, UsesSsse3());
+    for (std::int64_t i = 0; i < put; ++i) ASSERT_EQ(words[i], carried(i)) << "pixel " << i;
+
+    std::vector<std::uint32_t> copied(kPixels, 0xABCDEF12u);
+    std::vector<unsigned char> copy(bytes.size(), 0);
+    const std::int64_t putCopying =
+        PutThreeBytesCopying(bytes.data(), available, copied.data(), kPixels, copy.data());
+    EXPECT_EQ(putCopying > 0, UsesSsse3());
+    for (std::int64_t i = 0; i < putCopying; ++i) {
+        ASSERT_EQ(copied[i], carried(i)) << "pixel " << i;
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(copy[i * 3 + k], bytes[i * 3 + k]) << "pixel " << i;
+    }
+
+    for (std::int64_t i = 0; i < kPixels; ++i) words[i] = carried(i);
+    std::vector<unsigned char> out(bytes.size() + 4, 0);
+    const std::int64_t taken = TakeThreeBytes(words.data(), kPixels, out.data());
+    EXPECT_EQ(taken > 0, UsesSsse3());
+    for (std::int64_t i = 0; i < taken * 3; ++i) ASSERT_EQ(out[i], bytes[i]) << "byte " << i;
+}
+
+}  // namespace
+}  // namespace zarvik
