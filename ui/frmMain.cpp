@@ -216,27 +216,29 @@ void frmMain::cmdLoad_Click() {
     cComDlg_->ShowOpen(this, QString(), StartFolder(), names, types, 1, QStringLiteral(".bmp"),
                        QStringLiteral("LOAD IMAGE"), false);
     const QString path = cComDlg_->OSRPathFile();
-    if (!path.isEmpty() && path != QLatin1String("Error")) {
-        const StoreResult loaded = store_->LoadPictureFile(path);
-        if (!loaded.ok()) {
-            feedback_->MessageBox(loaded.message());
-        } else {
-            for (QWidget* control :
-                 {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdReset),
-                  static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdRead),
-                  static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword)})
-                control->setEnabled(true);
-            txtText->clear();
-            txtPassword->clear();
-            // A key is refused while the password holds more than W - 5 characters.
-            txtPassword->setLimit(store_->W() - 4);
-            hscInterfere->setEnabled(true);
-            lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
-            SetProgressTwips(kProgressRestTwips);
-            feedback_->Beep();
-        }
-    }
+    if (!path.isEmpty() && path != QLatin1String("Error")) LoadFromPath(path);
     feedback_->SetBusy(false);
+}
+
+void frmMain::LoadFromPath(const QString& path) {
+    const StoreResult loaded = store_->LoadPictureFile(path);
+    if (!loaded.ok()) {
+        feedback_->MessageBox(loaded.message());
+    } else {
+        for (QWidget* control :
+             {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdReset),
+              static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdRead),
+              static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword)})
+            control->setEnabled(true);
+        txtText->clear();
+        txtPassword->clear();
+        // A key is refused while the password holds more than W - 5 characters.
+        txtPassword->setLimit(store_->W() - 4);
+        hscInterfere->setEnabled(true);
+        lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
+        SetProgressTwips(kProgressRestTwips);
+        feedback_->Beep();
+    }
 }
 
 void frmMain::cmdSave_Click() {

@@ -64,6 +64,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     CommonDialog& cComDlg() { return *cComDlg_; }
     const EngineState& engine() const { return state_; }
 
+    // What LOAD IMAGE does once its dialog has given a path; a picture handed to the
+    // program at its start goes the same way.
+    void LoadFromPath(const QString& path);
+
   public slots:
     void cmdLoad_Click();
     void cmdSave_Click();
