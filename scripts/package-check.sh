@@ -32,6 +32,12 @@ mount --bind /dev "$root/dev"
 mount -t devpts devpts "$root/dev/pts"
 cleanup() {
   umount "$root/dev/pts" "$root/proc" "$root/dev"
+  # Removed only once nothing of the host is mounted inside any more.
+  if grep -q " $root/" /proc/mounts; then
+    echo "package-check: $root still has mounts; left in place"
+  elif [ "${keep:-0}" -eq 0 ]; then
+    rm -rf "$root"
+  fi
 }
 trap cleanup EXIT
 
@@ -101,6 +107,7 @@ left=$(ls /usr/bin/zarvik /usr/bin/zarvik-cli /usr/share/applications/*Zarvik* /
 exit $failed
 CHECK
 rc=$?
-echo "chroot: $root"
+# A failed run keeps its chroot to look into.
+[ $rc -eq 0 ] || { keep=1; echo "chroot kept: $root"; }
 if [ $rc -eq 0 ]; then echo "package-check: the package installs, works and removes on a fresh Debian 12"; else echo "package-check: FAILED"; fi
 exit $rc
