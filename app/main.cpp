@@ -1,11 +1,55 @@
 #include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "frmMain.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zarvik [PICTURE]\n"
+    "\n"
+    "Opens the Zarvik window, which hides a short text in a picture's pixels and reads it\n"
+    "back; given a PICTURE, the window opens with it loaded, as LOAD IMAGE would.\n"
+    "\n"
+    "  --version   print the version and end\n"
+    "  -h, --help  print this help and end\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before the application starts, since starting it needs a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("zarvik " ZARVIK_VERSION "\n", stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarvik"));
+    QApplication::setApplicationVersion(QStringLiteral(ZARVIK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZARVIK_APP_ID));
+
+    // What is left once Qt has taken its own options (-platform and the like).
+    const QStringList given = QApplication::arguments().mid(1);
+    if (given.size() > 1 || (given.size() == 1 && given.first().startsWith(u'-'))) {
+        std::fprintf(stderr, "zarvik: cannot make sense of \"%s\"\n\n%s",
+                     qUtf8Printable(given.join(u' ')), kUsage);
+        return 2;
+    }
+
     zarvik::frmMain window;
     window.show();
+    // A picture handed over by a file manager loads once the window is up, so that a
+    // message about a bad file has the window to stand on.
+    if (given.size() == 1) {
+        QTimer::singleShot(0, &window,
+                           [&window, path = given.first()] { window.LoadGivenPicture(path); });
+    }
     return QApplication::exec();
 }

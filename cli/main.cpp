@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "  capacity IN  --password PW [--level B]\n"
     "               how many characters IN holds, estimated and exact\n"
     "\n"
-    "'zarvik-cli COMMAND --help' tells more about each.\n";
+    "'zarvik-cli COMMAND --help' tells more about each; 'zarvik-cli --version' prints the\n"
+    "version.\n";
 
 }  // namespace
 
@@ -35,6 +36,10 @@ int main(int argc, char* argv[]) {
     if (command == QLatin1String("hide")) return zarvik::RunHide(arguments);
     if (command == QLatin1String("read")) return zarvik::RunRead(arguments);
     if (command == QLatin1String("capacity")) return zarvik::RunCapacity(arguments);
+    if (command == QLatin1String("--version")) {
+        zarvik::console::Out("zarvik-cli " ZARVIK_VERSION "\n");
+        return zarvik::exit_status::kOk;
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
         zarvik::console::Out(kUsage);

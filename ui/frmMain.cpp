@@ -290,8 +290,13 @@ void frmMain::dropEvent(QDropEvent* event) {
         feedback_->MessageBox(QStringLiteral("Drop one picture file to load it."));
         return;
     }
+    LoadGivenPicture(*path);
+}
+
+void frmMain::LoadGivenPicture(const QString& path) {
+    if (HeldOff()) return;
     feedback_->SetBusy(true);
-    LoadFromPath(*path);
+    LoadFromPath(path);
     feedback_->SetBusy(false);
 }
 

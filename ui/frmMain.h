@@ -67,6 +67,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
     // What LOAD IMAGE does once its dialog has given a path.
     void LoadFromPath(const QString& path);
+    // A picture given without the dialog, dropped on the window or handed to the program at
+    // its start: loaded as LOAD IMAGE would, with the busy pointer, unless a read runs.
+    void LoadGivenPicture(const QString& path);
 
     // How many characters fit for the current password and level, found by walking the
     // picture: the estimate label's tooltip.
