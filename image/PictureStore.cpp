@@ -6,6 +6,7 @@
 #include "PictureMemory.h"
 #include "ProgressFile.h"
 #include "QtEngine.h"
+#include "SavedFileCheck.h"
 
 namespace zarvik {
 
@@ -55,6 +56,10 @@ StoreResult PictureStore::LoadPictureFile(const QString& path, ProgressSink* pro
 
 StoreResult PictureStore::SavePictureFile(const QString& path) const {
     return BmpWriter::Save(picture_, path);
+}
+
+StoreResult PictureStore::CheckSavedFile(const QString& path) const {
+    return zarvik::CheckSavedFile(picture_, path);
 }
 
 void PictureStore::RestoreBackup() {

@@ -66,6 +66,10 @@ class PictureStore {
     // 24-bit BMP file, whatever the extension. Changes nothing in the store.
     StoreResult SavePictureFile(const QString& path) const;
 
+    // Reads the file at `path` back and compares it with what SavePictureFile() writes for
+    // the working picture: ok only when every byte, so every pixel, is there as written.
+    StoreResult CheckSavedFile(const QString& path) const;
+
     // The working picture takes the backup's picture again: every write since the last load
     // is gone. Does nothing while Empty or after DropBackup().
     void RestoreBackup();

@@ -90,4 +90,11 @@ StoreResult StoreResult::CannotWrite(const QString& path, const QString& reason)
                 .arg(Quoted(path), reason)};
 }
 
+StoreResult StoreResult::NotVerified(const QString& path, const QString& reason) {
+    return {Kind::NotVerified,
+            QStringLiteral("Saved %1, but reading it back found %2: the file does not hold the "
+                           "picture exactly. Save it again, to another disk if you can.")
+                .arg(Quoted(path), reason)};
+}
+
 }  // namespace zarvik

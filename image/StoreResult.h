@@ -17,6 +17,7 @@ class [[nodiscard]] StoreResult {
         Undecodable,  // not a picture format that can be read, or damaged data
         TooLarge,     // more pixels than the limit, or more than memory holds
         NotWritable,  // the file could not be written; an existing one is unchanged
+        NotVerified,  // the file was written, but reading it back does not give the picture
     };
 
     StoreResult() = default;
@@ -40,6 +41,7 @@ class [[nodiscard]] StoreResult {
     static StoreResult NoMemory(const QString& path, qint64 width, qint64 height);
     static StoreResult NoPicture(const QString& path);
     static StoreResult CannotWrite(const QString& path, const QString& reason);
+    static StoreResult NotVerified(const QString& path, const QString& reason);
 
   private:
     StoreResult(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}

@@ -31,6 +31,7 @@
 #include "QtFeedback.h"
 #include "StepSequence.h"
 #include "TextBox.h"
+#include "VisualBell.h"
 
 namespace zarvik {
 namespace {
@@ -160,6 +161,7 @@ void frmMain::BuildControls() {
     Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
+    bell_ = new VisualBell(Picture2);
     shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
                              twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
     cmdReset = button(tr("Reset image"), QStringLiteral("RESET IMAGE"), 60, 4200);
@@ -218,6 +220,11 @@ QString frmMain::StartFolder() {
     return QDir::homePath();
 }
 
+void frmMain::Beep() {
+    feedback_->Beep();
+    bell_->Ring();
+}
+
 void frmMain::SetProgressTwips(int twips) {
     shpProgress->resize(twips_.ToPixelsX(twips), shpProgress->height());
 }
@@ -242,16 +249,18 @@ void frmMain::LoadFromPath(const QString& path) {
     txtPassword->clear();
     txtPassword_KeyUp();
     SetProgressTwips(kProgressRestTwips);
-    feedback_->Beep();
+    Beep();
 }
 
 void frmMain::cmdSave_Click() {
     if (HeldOff()) return;
     feedback_->SetBusy(true);
     if (const std::optional<QString> path = AskPath(FileDialog::Save)) {
-        const StoreResult saved = store_.SavePictureFile(*path);
+        StoreResult saved = store_.SavePictureFile(*path);
+        // Only what is on the disk counts: the file is read back before success is told.
+        if (saved.ok()) saved = store_.CheckSavedFile(*path);
         if (saved.ok())
-            feedback_->Beep();
+            Beep();
         else
             feedback_->MessageBox(saved.message());
     }
@@ -351,14 +360,14 @@ void frmMain::cmdApply_Click() {
     else
         txtText->clear();
     lblMaxChars->setText(Words(report.label));
-    if (report.beep()) feedback_->Beep();
+    if (report.beep()) Beep();
 }
 
 void frmMain::cmdRead_Click() {
     if (HeldOff()) return;
     const QString password = txtPassword->text();
     if (password.isEmpty()) {
-        feedback_->Beep();
+        Beep();
         return;
     }
     feedback_->SetBusy(true);
@@ -374,7 +383,7 @@ void frmMain::cmdRead_Click() {
     if (!report.messageBox.empty())
         feedback_->MessageBox(Words(report.messageBox));
     else
-        feedback_->Beep();
+        Beep();
     feedback_->SetBusy(false);
 }
 

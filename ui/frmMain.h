@@ -24,6 +24,7 @@ class PasswordBox;
 class PictureView;
 class ProgressShape;
 class TextBox;
+class VisualBell;
 
 // The program's one window. Its controls keep the names users' guides and the file
 // format's history know them by; each handler reads controls, calls the engine or the
@@ -62,6 +63,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QPushButton* cmdExit;
 
     PictureStore& store() { return store_; }
+    const VisualBell& bell() const { return *bell_; }
     CommonDialog& cComDlg() { return *cComDlg_; }
     const EngineState& engine() const { return state_; }
 
@@ -103,6 +105,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     void BuildControls();
     void Place(QWidget* control, int left, int top, int width, int height);
     void SetProgressTwips(int twips);
+    // The beep, heard and seen.
+    void Beep();
     // True while a read lets events run: other commands wait until it ends.
     bool HeldOff() const { return reading_; }
 
@@ -119,6 +123,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     std::unique_ptr<Feedback> feedback_;
     std::unique_ptr<CommonDialog> cComDlg_;
     PictureStore store_;
+    VisualBell* bell_ = nullptr;
     EngineState state_;
     bool reading_ = false;
     bool closing_ = false;

@@ -228,6 +228,56 @@ TEST_P(PictureStoreRoundTripTest, SaveThenLoadGivesEveryPixelBack) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, PictureStoreRoundTripTest, testing::Values(1, 2, 3, 4, 5));
 
+struct AlteredFileCase {
+    const char* name;
+    // Changes the saved file behind the store's back, as a failing disk or another program.
+    void (*alter)(const QString& path);
+    const char* found;  // what the message says was found
+};
+
+class PictureStoreCheckTest : public PictureStoreTest,
+                              public testing::WithParamInterface<AlteredFileCase> {};
+
+// Guards the check after saving: a file that is not exactly what was written is reported,
+// naming the file and what differs; the file as written passes.
+TEST_P(PictureStoreCheckTest, ReportsAFileChangedAfterSaving) {
+    Load(Fixture(test::RandomColours(5, 3, 11), QStringLiteral("in.png")));
+    store_.WritePixel(4, 2, 0x0A0B0C);
+    const QString path = Path(QStringLiteral("saved.bmp"));
+    ASSERT_TRUE(store_.SavePictureFile(path).ok());
+    const StoreResult untouched = store_.CheckSavedFile(path);
+    EXPECT_TRUE(untouched.ok()) << untouched.message().toStdString();
+
+    GetParam().alter(path);
+    const StoreResult checked = store_.CheckSavedFile(path);
+    EXPECT_EQ(checked.kind(), StoreResult::Kind::NotVerified);
+    EXPECT_TRUE(checked.message().contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(checked.message().contains(QLatin1String(GetParam().found)))
+        << checked.message().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alterations, PictureStoreCheckTest,
+    testing::Values(AlteredFileCase{"OnePixelBitFlipped",
+                                    [](const QString& path) {
+                                        QByteArray bytes = test::ReadAll(path);
+                                        bytes[54 + 7] = static_cast<char>(bytes[54 + 7] ^ 1);
+                                        test::WriteAll(path, bytes);
+                                    },
+                                    "other bytes from byte 61 on"},
+                    AlteredFileCase{"CutShort", [](const QString& path) { QFile(path).resize(60); },
+                                    "60 bytes where 102 were written"},
+                    AlteredFileCase{"HeaderChanged",
+                                    [](const QString& path) {
+                                        QByteArray bytes = test::ReadAll(path);
+                                        bytes[28] = 32;
+                                        test::WriteAll(path, bytes);
+                                    },
+                                    "other bytes from byte 28 on"},
+                    AlteredFileCase{"Removed", [](const QString& path) { QFile::remove(path); },
+                                    "it cannot be opened"}),
+    test::ByName());
+
 // Guards "BMP whatever the extension": the name does not choose the format.
 TEST_F(PictureStoreTest, SavesBmpDataUnderAnyName) {
     const Grid colours = test::RandomColours(3, 2, 8);

@@ -16,6 +16,7 @@
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
 #include "TextBox.h"
+#include "VisualBell.h"
 #include "frmMain.h"
 
 namespace zarvik {
@@ -229,6 +230,26 @@ TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
     EXPECT_EQ(window->store().W(), 12);
     EXPECT_EQ(window->txtText->toPlainText(), "");
     EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+}
+
+// Guards the beep made visible: each beep lights the progress track for a moment, and
+// trouble, told by a message box, does not.
+TEST_F(WindowTest, EachBeepLightsTheProgressTrackForAMoment) {
+    EXPECT_FALSE(window->bell().lit());
+    Load(MakePicture(30, 20));
+    ASSERT_EQ(events.count("beep"), 1);
+    EXPECT_TRUE(window->bell().lit());
+    EXPECT_EQ(window->Picture2->backgroundRole(), QPalette::Highlight);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->bell().lit(); }, 5000));
+    EXPECT_EQ(window->Picture2->backgroundRole(), QPalette::Window);
+
+    events.clear();
+    window->cmdRead_Click();  // no password: refused with a beep
+    EXPECT_EQ(events, QStringList{"beep"});
+    EXPECT_TRUE(window->bell().lit());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->bell().lit(); }, 5000));
+    Load(folder.filePath("missing.bmp"));
+    EXPECT_FALSE(window->bell().lit());
 }
 
 TEST_F(WindowTest, FailedLoadShowsWhyAndChangesNothing) {

@@ -1,0 +1,73 @@
+#include "SavedFileCheck.h"
+
+#include <QFile>
+#include <QLocale>
+#include <vector>
+
+#include "BmpWriter.h"
+
+namespace zarvik {
+namespace {
+
+// A device that takes what the writer would write and compares it with the file instead:
+// the writer's own bytes are the reference, so the check can never disagree with it.
+class ComparingDevice final : public QIODevice {
+  public:
+    explicit ComparingDevice(QFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+
+    // Where the first difference lies, or -1 while there is none.
+    qint64 firstDifference() const { return difference_; }
+    QString readError() const { return readError_; }
+
+  protected:
+    qint64 readData(char* /*data*/, qint64 /*maxSize*/) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 size) override {
+        buffer_.resize(static_cast<std::size_t>(size));
+        const qint64 got = file_.read(buffer_.data(), size);
+        if (got < 0) {
+            readError_ = file_.errorString();
+            return -1;
+        }
+        for (qint64 i = 0; i < size; ++i) {
+            if (i >= got || buffer_[static_cast<std::size_t>(i)] != data[i]) {
+                difference_ = compared_ + i;
+                return -1;
+            }
+        }
+        compared_ += size;
+        return size;
+    }
+
+  private:
+    QFile& file_;
+    std::vector<char> buffer_;
+    qint64 compared_ = 0;
+    qint64 difference_ = -1;
+    QString readError_;
+};
+
+QString Bytes(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+}  // namespace
+
+StoreResult CheckSavedFile(const QImage& picture, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return StoreResult::NotVerified(
+            path, QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
+    const qint64 expected = BmpWriter::FileSize(picture.width(), picture.height());
+    if (file.size() != expected) {
+        return StoreResult::NotVerified(path, QStringLiteral("%1 bytes where %2 were written")
+                                                  .arg(Bytes(file.size()), Bytes(expected)));
+    }
+    ComparingDevice compare(file);
+    if (BmpWriter::Write(picture, compare)) return {};
+    if (!compare.readError().isEmpty())
+        return StoreResult::NotVerified(
+            path, QStringLiteral("that it cannot be read (%1)").arg(compare.readError()));
+    return StoreResult::NotVerified(
+        path, QStringLiteral("other bytes from byte %1 on").arg(Bytes(compare.firstDifference())));
+}
+
+}  // namespace zarvik

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "StoreResult.h"
+
+namespace zarvik {
+
+// Reads a file just saved back from the disk and compares it, byte for byte, with the BMP
+// file that `picture` makes: a disk that reported success but kept something else (a full
+// disk that lied, a file system or a tool that changed it) is caught before the user relies
+// on the file. Reads a chunk at a time, so the check needs no second picture in memory.
+StoreResult CheckSavedFile(const QImage& picture, const QString& path);
+
+}  // namespace zarvik

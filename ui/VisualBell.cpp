@@ -1,0 +1,28 @@
+#include "VisualBell.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace zarvik {
+
+VisualBell::VisualBell(QWidget* target) : QObject(target), target_(target) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(kLitMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, [this] { Light(false); });
+}
+
+void VisualBell::Ring() {
+    Light(true);
+    timer_.start();
+}
+
+void VisualBell::Light(bool on) {
+    // The target's own palette role, so the user's colour scheme (a high-contrast one too)
+    // decides how it looks.
+    target_->setBackgroundRole(on ? QPalette::Highlight : QPalette::Window);
+    target_->setAutoFillBackground(on);
+    // Work that runs without an event loop would leave the light unseen until it ends.
+    if (target_->isVisible()) target_->repaint();
+}
+
+}  // namespace zarvik

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+namespace zarvik {
+
+// The beep made visible: many desktops play no sound, so each beep also lights a widget
+// (the progress track) in the highlight colour for a moment. A beep while it is lit starts
+// the moment again.
+class VisualBell : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kLitMilliseconds = 300;
+
+    // `target` must outlive the bell.
+    explicit VisualBell(QWidget* target);
+
+    void Ring();
+    bool lit() const { return timer_.isActive(); }
+
+  private:
+    void Light(bool on);
+
+    QWidget* target_;
+    QTimer timer_;
+};
+
+}  // namespace zarvik
