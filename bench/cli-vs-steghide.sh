@@ -73,7 +73,7 @@ awk -F, 'NR > 1 { wall[$1] = $4; cpu[$1] = $5 + $6 }
   END {
     printf "\n%-18s %13s %12s\n", "command", "median wall ms", "mean CPU ms"
     for (c in wall) printf "%-18s %13.1f %12.1f\n", c, wall[c] * 1000, cpu[c] * 1000
-    split("hide embed read extract", pair)
+    split("hide embed read extract", pair, " ")
     for (i = 1; i <= 4; i += 2) {
       ours = "zarvik-cli " pair[i]; theirs = "steghide " pair[i + 1]
       w = wall[theirs] / wall[ours]; t = cpu[theirs] / cpu[ours]
