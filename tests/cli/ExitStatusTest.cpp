@@ -292,6 +292,10 @@ TEST_F(ExitStatusTest, HelpForEachCommand) {
         EXPECT_TRUE(run.outText().startsWith(usage + QLatin1Char('\n'))) << run.out.toStdString();
         EXPECT_TRUE(run.outText().contains(QStringLiteral("--password"))) << run.out.toStdString();
         EXPECT_TRUE(run.outText().contains(QStringLiteral("Exit status"))) << run.out.toStdString();
+        // Each command offers the password sources that nobody else can see.
+        EXPECT_TRUE(run.outText().contains(QStringLiteral("--password-file")));
+        EXPECT_TRUE(run.outText().contains(QStringLiteral("ZARVIK_PASSWORD")));
+        EXPECT_TRUE(run.outText().contains(QStringLiteral("ps)")));
     }
     const CliRun general = RunCli({QStringLiteral("--help")});
     EXPECT_EQ(general.status, 0);
