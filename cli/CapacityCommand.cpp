@@ -2,11 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <vector>
 
+#include "Batch.h"
 #include "CapacityEstimate.h"
+#include "ChangeStats.h"
 #include "ColourValue.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
@@ -14,29 +15,79 @@
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
 #include "PasswordRules.h"
+#include "PasswordSource.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
+namespace {
+
+int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels, bool json,
+               Batch& batch) {
+    TerminalProgress progress = TerminalProgress::OnStandardError();
+    PictureStore store;
+    if (!LoadCommandPicture(store, path, pw, progress)) return exit_status::kFailed;
+    const int W = store.W();
+    const int H = store.H();
+
+    const std::int64_t visited = VisitedPixels(store.readOnlyRaster(), StepSequence(pw.codes));
+    QJsonArray estimates;
+    QJsonArray exacts;
+    QJsonArray changes;
+    for (const int b : levels) {
+        const QString estimate = QString::fromStdString(EstimateLabel(pw.codes, b, W, H));
+        const std::int64_t exact = ExactMaxChars(visited, b);
+        estimates.append(estimate);
+        exacts.append(static_cast<qint64>(exact));
+        changes.append(LargestChange(b));
+        if (json) continue;
+        if (levels.size() == 1) {
+            console::OutLine(estimate);
+            console::OutLine(QStringLiteral("Exact Max Chars: %1").arg(exact));
+        } else {
+            console::OutLine(QStringLiteral("Interference Level: %1  %2  Exact Max Chars: %3")
+                                 .arg(b, -2)
+                                 .arg(estimate, -28)
+                                 .arg(exact));
+        }
+    }
+    if (json) {
+        const bool one = levels.size() == 1;
+        batch.PrintJson({
+            {QStringLiteral("estimate"), one ? estimates.first() : QJsonValue(estimates)},
+            {QStringLiteral("exact"), one ? exacts.first() : QJsonValue(exacts)},
+            {QStringLiteral("max_change"), one ? changes.first() : QJsonValue(changes)},
+        });
+    }
+    return exit_status::kOk;
+}
+
+}  // namespace
 
 int RunCapacity(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Tells how many characters of text the picture IN holds with a password: the window's "
+        "Tells how many characters of text each picture IN holds with a password: the window's "
         "estimate (\"Approx. Max Chars\") and the exact figure, found by walking the picture, "
-        "for the level given or for each level from 1 to 24.\n\n"
+        "for the level given or for each level from 1 to 24. With --json, also the largest "
+        "change of a colour channel that each level allows (\"max_change\"), for choosing a "
+        "level by how visible it is.\n\n"
+        "With several pictures, each one's output follows a line \"==> IN <==\"; with --json, "
+        "each gets a line of its own with its name as \"file\". A picture that cannot be read "
+        "does not stop the others.\n\n"
         "Exit status: 0, or 2 for bad usage or a file that cannot be read."));
     const QCommandLineOption password = PasswordOption();
+    const QCommandLineOption passwordFile = PasswordFileOption();
     const QCommandLineOption level({QStringLiteral("l"), QStringLiteral("level")},
                                    QStringLiteral("Only the interference level B (1 to 24)."),
                                    QStringLiteral("B"));
     const QCommandLineOption json = JsonOption();
-    parser.addOptions({password, level, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to measure."));
-    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("capacity IN"), 1))
+    parser.addOptions({password, passwordFile, level, json});
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The pictures to measure."),
+                                 QStringLiteral("IN..."));
+    if (const auto done =
+            ParseCommand(parser, arguments, QStringLiteral("capacity IN..."), kOneOrMore))
         return *done;
 
-    if (!parser.isSet(password))
-        return console::Fail(exit_status::kFailed, QStringLiteral("capacity needs --password"));
     std::vector<int> levels;
     if (parser.isSet(level)) {
         const auto only = ParseLevel(parser.value(level));
@@ -49,43 +100,16 @@ int RunCapacity(const QStringList& arguments) {
     } else {
         for (int b = kMinLevel; b <= kMaxLevel; ++b) levels.push_back(b);
     }
-    const Password pw = ParsePassword(parser.value(password));
+    const auto typed =
+        ObtainPassword(parser, password, passwordFile, QStringLiteral("capacity"), Prompt::Once);
+    if (!typed) return exit_status::kFailed;
+    const Password pw = ParsePassword(*typed);
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
-    TerminalProgress progress = TerminalProgress::OnStandardError();
-    PictureStore store;
-    if (!LoadCommandPicture(store, parser.positionalArguments().at(0), pw, progress))
-        return exit_status::kFailed;
-    const int W = store.W();
-    const int H = store.H();
 
-    const std::int64_t visited = VisitedPixels(store.readOnlyRaster(), StepSequence(pw.codes));
-    QJsonArray estimates;
-    QJsonArray exacts;
-    for (const int b : levels) {
-        const QString estimate = QString::fromStdString(EstimateLabel(pw.codes, b, W, H));
-        const std::int64_t exact = ExactMaxChars(visited, b);
-        estimates.append(estimate);
-        exacts.append(static_cast<qint64>(exact));
-        if (parser.isSet(json)) continue;
-        if (levels.size() == 1) {
-            console::OutLine(estimate);
-            console::OutLine(QStringLiteral("Exact Max Chars: %1").arg(exact));
-        } else {
-            console::OutLine(QStringLiteral("Interference Level: %1  %2  Exact Max Chars: %3")
-                                 .arg(b, -2)
-                                 .arg(estimate, -28)
-                                 .arg(exact));
-        }
-    }
-    if (parser.isSet(json)) {
-        const bool one = levels.size() == 1;
-        const QJsonObject object{
-            {QStringLiteral("estimate"), one ? estimates.first() : QJsonValue(estimates)},
-            {QStringLiteral("exact"), one ? exacts.first() : QJsonValue(exacts)},
-        };
-        console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
-    }
-    return exit_status::kOk;
+    Batch batch(parser.positionalArguments(), parser.isSet(json));
+    return batch.Run([&](const QString& path) {
+        return MeasureOne(path, pw, levels, parser.isSet(json), batch);
+    });
 }
 
 }  // namespace zarvik

@@ -9,7 +9,10 @@ namespace zarvik {
 QCommandLineOption PasswordOption() {
     return {{QStringLiteral("p"), QStringLiteral("password")},
             QStringLiteral("The password: letters A to Z (small letters are raised) and digits "
-                           "0 to 9; at most the picture's width less 4 characters."),
+                           "0 to 9; at most the picture's width less 4 characters. Other users "
+                           "of the machine see it (in ps), and the shell keeps it in its "
+                           "history: prefer --password-file, the variable ZARVIK_PASSWORD, or "
+                           "typing it when asked (without either, on a terminal)."),
             QStringLiteral("PW")};
 }
 
@@ -40,7 +43,7 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
         return exit_status::kOk;
     }
     const QStringList given = parser.positionalArguments();
-    if (given.size() != files) {
+    if (files == kOneOrMore ? given.isEmpty() : given.size() != files) {
         const QString wanted = synopsis.section(QLatin1Char(' '), 1);
         const QString got = given.isEmpty() ? QStringLiteral("nothing") : given.join(u' ');
         return console::Fail(

@@ -16,7 +16,9 @@ QCommandLineOption RawOption(const QString& description);
 // Parses a command's `arguments` (the program's name, then what follows the command's
 // name), adding --help. Gives the exit status to end with when the command must not go on:
 // help was asked for, or the usage is wrong (which it explains); nothing otherwise.
-// `synopsis` names the command and its files ("read IN"), `files` how many it takes.
+// `synopsis` names the command and its files ("read IN"), `files` how many it takes, or
+// kOneOrMore.
+inline constexpr qsizetype kOneOrMore = -1;
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
                                 const QString& synopsis, qsizetype files);
 

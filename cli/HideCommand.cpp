@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <optional>
 
+#include "ChangeStats.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
@@ -14,7 +16,9 @@
 #include "ExitStatus.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
+#include "PasswordSource.h"
 #include "QtEngine.h"
+#include "ReadBack.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -60,10 +64,27 @@ void WarnUnmapped(std::size_t unmapped) {
                                       .arg(unmapped));
 }
 
+// Two decimals say all an eye can tell; JSON has no infinity, so an unchanged picture
+// gives null.
+QJsonValue RoundedPsnr(double psnr) {
+    if (std::isinf(psnr)) return {};
+    return std::round(psnr * 100) / 100;
+}
+
+QString ChangeLine(const ChangeStats& change) {
+    const QString psnr = std::isinf(change.psnr)
+                             ? QStringLiteral("infinite")
+                             : QStringLiteral("%1 dB").arg(change.psnr, 0, 'f', 2);
+    return QStringLiteral("Changed pixels: %1, largest change of a colour channel: %2, PSNR: %3")
+        .arg(change.changedPixels)
+        .arg(change.maxChange)
+        .arg(psnr);
+}
+
 // The window's report after an apply: its label, its message box, and what its text box
 // keeps (the part of a cut text that fitted, otherwise nothing).
 void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
-                 bool json) {
+                 const ChangeStats& change, bool json) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
@@ -79,6 +100,9 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("message"), box.isEmpty() ? QJsonValue() : QJsonValue(box)},
             {QStringLiteral("text"), kept},
             {QStringLiteral("unmapped"), static_cast<qint64>(message.unmapped)},
+            {QStringLiteral("changed_pixels"), static_cast<qint64>(change.changedPixels)},
+            {QStringLiteral("max_change"), change.maxChange},
+            {QStringLiteral("psnr"), RoundedPsnr(change.psnr)},
         };
         console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         return;
@@ -91,6 +115,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     }
     console::OutLine(label);
     if (!box.isEmpty()) console::ErrLine(box);
+    console::ErrLine(ChangeLine(change));
 }
 
 }  // namespace
@@ -101,10 +126,16 @@ int RunHide(const QStringList& arguments) {
         "Hides a text in the picture IN and saves the result as the 24-bit BMP file OUT, as "
         "the window's LOAD IMAGE, APPLY MESSAGE and SAVE IMAGE do. The text comes from --text, "
         "--text-file or standard input, as UTF-8.\n\n"
+        "Then it reads OUT back and compares every pixel with what it saved. On standard "
+        "error (with --json, as \"changed_pixels\", \"max_change\" and \"psnr\") it tells how "
+        "visible the change is: how many pixels changed, the largest change of a colour "
+        "channel, and the PSNR of OUT against IN in decibels.\n\n"
+        "The password is asked for twice when it comes from the terminal.\n\n"
         "Exit status: 0 the whole text was applied; 3 the text was cut or its closing marker "
-        "did not fit (OUT holds what fitted); 2 bad usage or a file that cannot be read or "
-        "written."));
+        "did not fit (OUT holds what fitted); 2 bad usage, a file that cannot be read or "
+        "written, or an OUT that does not read back as written."));
     const QCommandLineOption password = PasswordOption();
+    const QCommandLineOption passwordFile = PasswordFileOption();
     const QCommandLineOption level(
         {QStringLiteral("l"), QStringLiteral("level")},
         QStringLiteral("The interference level, 1 to 24: how many low bits of each chosen pixel "
@@ -120,7 +151,7 @@ int RunHide(const QStringList& arguments) {
         QStringLiteral("Take the text file or standard input byte for byte as the picture's "
                        "Windows-1252 codes."));
     const QCommandLineOption json = JsonOption();
-    parser.addOptions({password, level, text, textFile, raw, json});
+    parser.addOptions({password, passwordFile, level, text, textFile, raw, json});
     parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to hide in."));
     parser.addPositionalArgument(QStringLiteral("OUT"),
                                  QStringLiteral("The BMP file to write (may be IN)."));
@@ -129,8 +160,6 @@ int RunHide(const QStringList& arguments) {
     const QString in = parser.positionalArguments().at(0);
     const QString out = parser.positionalArguments().at(1);
 
-    if (!parser.isSet(password))
-        return console::Fail(exit_status::kFailed, QStringLiteral("hide needs --password"));
     if (!parser.isSet(level)) {
         return console::Fail(exit_status::kFailed,
                              QStringLiteral("hide needs --level (1 to 24, or auto)"));
@@ -152,7 +181,10 @@ int RunHide(const QStringList& arguments) {
                              QStringLiteral("--raw takes the text byte for byte from --text-file "
                                             "or standard input, not from --text"));
     }
-    const Password pw = ParsePassword(parser.value(password));
+    const auto typed =
+        ObtainPassword(parser, password, passwordFile, QStringLiteral("hide"), Prompt::Twice);
+    if (!typed) return exit_status::kFailed;
+    const Password pw = ParsePassword(*typed);
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
 
     MessageText message;
@@ -187,13 +219,18 @@ int RunHide(const QStringList& arguments) {
                     .arg(ExactMaxChars(visited, kMaxLevel)));
         }
     }
+    // Only the walk's first pixels change: keeping them is all the measure of change needs.
+    const WalkSnapshot before(raster, steps, PixelsEmbedded(message.codes.size(), *chosen));
     EngineState state;
     const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress);
     progress.Clear();
+    const ChangeStats change = before.Compare(raster, steps);
     const StoreResult saved = store.SavePictureFile(out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
+    if (const StoreResult checked = CheckReadBack(store, out); !checked.ok())
+        return console::Fail(exit_status::kFailed, checked.message());
 
-    PrintReport(report, message, *chosen, autoLevel, parser.isSet(json));
+    PrintReport(report, message, *chosen, autoLevel, change, parser.isSet(json));
     return exit_status::Of(report.end);
 }
 

@@ -1,9 +1,10 @@
 #include "ReadCommand.h"
 
 #include <QCommandLineParser>
-#include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 
+#include "Batch.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
@@ -11,7 +12,10 @@
 #include "Extractor.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
+#include "PasswordSource.h"
+#include "PictureKind.h"
 #include "QtEngine.h"
+#include "ReadHint.h"
 #include "TerminalProgress.h"
 #include "UnattendedRead.h"
 
@@ -32,46 +36,43 @@ QString ReportName(ReadEnd end) {
     return QStringLiteral("none");
 }
 
-}  // namespace
+QJsonArray ExplainJson(const std::vector<LevelOutcome>& outcomes) {
+    QJsonArray levels;
+    for (const LevelOutcome& outcome : outcomes) {
+        levels.append(QJsonObject{
+            {QStringLiteral("level"), outcome.level},
+            {QStringLiteral("failed_at"), static_cast<qint64>(outcome.failedAt)},
+            {QStringLiteral("header_matched"), static_cast<qint64>(outcome.headerMatched)},
+            {QStringLiteral("text_length"), static_cast<qint64>(outcome.textLength)},
+            {QStringLiteral("complete"), outcome.complete},
+        });
+    }
+    return levels;
+}
 
-int RunRead(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Reads the text hidden in the picture IN, as the window's LOAD IMAGE and READ MESSAGE "
-        "do: tries the levels 1 to 24 and stops at the first that holds text. The text goes to "
-        "standard output as UTF-8; the level and the report to standard error.\n\n"
-        "Exit status: 0 a complete message was found; 1 no message was found; 3 an incomplete "
-        "message was found; 2 bad usage or a file that cannot be read."));
-    const QCommandLineOption password = PasswordOption();
-    const QCommandLineOption showAll(
-        QStringLiteral("show-all"),
-        QStringLiteral("Show all characters (even if no message): every character that the "
-                       "pixels spell, header and markers included."));
-    const QCommandLineOption raw =
-        RawOption(QStringLiteral("Write the picture's Windows-1252 codes as bytes, unconverted."));
-    const QCommandLineOption json = JsonOption();
-    parser.addOptions({password, showAll, raw, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to read."));
-    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN"), 1))
-        return *done;
+// What read prints for one picture; gives its exit status.
+struct ReadOptions {
+    bool showAll = false;
+    bool raw = false;
+    bool json = false;
+    bool explain = false;
+};
 
-    if (!parser.isSet(password))
-        return console::Fail(exit_status::kFailed, QStringLiteral("read needs --password"));
-    const Password pw = ParsePassword(parser.value(password));
-    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+int ReadOne(const QString& path, const Password& pw, const ReadOptions& options, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, parser.positionalArguments().at(0), pw, progress))
-        return exit_status::kFailed;
+    if (!LoadCommandPicture(store, path, pw, progress)) return exit_status::kFailed;
 
     EngineState state;
-    UnattendedRead host(parser.isSet(showAll));
+    UnattendedRead host(options.showAll);
     const ReadReport report =
         Extract(store.readOnlyRaster(), StepSequence(pw.codes), state, host, &progress);
     progress.Clear();
-
-    if (parser.isSet(json)) {
-        const QJsonObject object{
+    // Only when a message is missing is the file looked at again, and then only its header.
+    const bool wanting = !options.showAll && report.end != ReadEnd::Found;
+    const QString hint = wanting ? ReadHint(KindOfPictureFile(path), report.end) : QString();
+    if (options.json) {
+        QJsonObject object{
             {QStringLiteral("level"), report.level},
             {QStringLiteral("report"), ReportName(report.end)},
             {QStringLiteral("complete"), report.end == ReadEnd::Found},
@@ -79,17 +80,70 @@ int RunRead(const QStringList& arguments) {
             {QStringLiteral("hex"),
              QString::fromLatin1(QByteArray::fromStdString(state.msg).toHex())},
         };
-        console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+        if (!hint.isEmpty()) object.insert(QStringLiteral("hint"), hint);
+        if (options.explain) object.insert(QStringLiteral("explain"), ExplainJson(host.outcomes));
+        batch.PrintJson(object);
     } else {
-        const TextForm form = parser.isSet(raw) ? TextForm::Raw : TextForm::Utf8;
+        const TextForm form = options.raw ? TextForm::Raw : TextForm::Utf8;
         QByteArray text = CodesToBytes(state.msg, form);
         // At a prompt, end the text's line so the prompt does not follow on from it.
         if (!text.isEmpty() && !text.endsWith('\n') && console::IsTerminal(stdout)) text += '\n';
         console::Out(text);
+        if (options.explain) {
+            for (const LevelOutcome& outcome : host.outcomes)
+                console::ErrLine(ExplainLevel(outcome));
+        }
         console::ErrLine(QStringLiteral("Interference Level: %1").arg(report.level));
         if (!report.messageBox.empty()) console::ErrLine(QString::fromStdString(report.messageBox));
+        if (!hint.isEmpty()) console::ErrLine(QStringLiteral("Hint: ") + hint);
     }
     return exit_status::Of(report.end);
+}
+
+}  // namespace
+
+int RunRead(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Reads the text hidden in each picture IN, as the window's LOAD IMAGE and READ MESSAGE "
+        "do: tries the levels 1 to 24 and stops at the first that holds text. The text goes to "
+        "standard output as UTF-8; the level and the report to standard error. When no "
+        "message, or only part of one, is found, a hint says what is likely to blame.\n\n"
+        "With several pictures, each one's output follows a line \"==> IN <==\"; with --json, "
+        "each gets a line of its own with its name as \"file\". A picture that cannot be read "
+        "does not stop the others.\n\n"
+        "Exit status: 0 a complete message was found; 1 no message was found; 3 an incomplete "
+        "message was found; 2 bad usage or a file that cannot be read. With several pictures, "
+        "the worst of theirs: 2, then 3, then 1, then 0."));
+    const QCommandLineOption password = PasswordOption();
+    const QCommandLineOption passwordFile = PasswordFileOption();
+    const QCommandLineOption showAll(
+        QStringLiteral("show-all"),
+        QStringLiteral("Show all characters (even if no message): every character that the "
+                       "pixels spell, header and markers included."));
+    const QCommandLineOption raw =
+        RawOption(QStringLiteral("Write the picture's Windows-1252 codes as bytes, unconverted."));
+    const QCommandLineOption explain(
+        QStringLiteral("explain"),
+        QStringLiteral("Tell, for each level tried, how far the read got: where the header word "
+                       "failed, or how much text it found."));
+    const QCommandLineOption json = JsonOption();
+    parser.addOptions({password, passwordFile, showAll, raw, explain, json});
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The pictures to read."),
+                                 QStringLiteral("IN..."));
+    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore))
+        return *done;
+
+    const auto typed =
+        ObtainPassword(parser, password, passwordFile, QStringLiteral("read"), Prompt::Once);
+    if (!typed) return exit_status::kFailed;
+    const Password pw = ParsePassword(*typed);
+    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+
+    const ReadOptions options{parser.isSet(showAll), parser.isSet(raw), parser.isSet(json),
+                              parser.isSet(explain)};
+    Batch batch(parser.positionalArguments(), options.json);
+    return batch.Run([&](const QString& path) { return ReadOne(path, pw, options, batch); });
 }
 
 }  // namespace zarvik

@@ -163,6 +163,22 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
     return true;
 }
 
+LevelOutcome OutcomeOf(const EngineState& state, int level) {
+    LevelOutcome outcome;
+    outcome.level = level;
+    outcome.headerWhole = state.STARTEDYET;
+    outcome.textLength = state.msg.size();
+    outcome.complete = state.completedmsg;
+    outcome.headerMatched = state.headertext.size();
+    if (state.curintext == -1) {
+        // A wrong character joined the header text before the level gave up; an early
+        // marker did not.
+        if (!kHeaderWord.starts_with(state.headertext)) --outcome.headerMatched;
+        outcome.failedAt = outcome.headerMatched + 1;
+    }
+    return outcome;
+}
+
 }  // namespace
 
 ReadReport Extract(const Raster& raster, const StepSequence& steps, EngineState& state,
@@ -175,7 +191,9 @@ ReadReport Extract(const Raster& raster, const StepSequence& steps, EngineState&
         const int level = host.Level();
         if (level < kMinLevel || level > kMaxLevel)
             throw std::invalid_argument("the interference level must lie from 1 to 24");
-        if (!ReadLevel(raster, steps, state, level, host.ShowAll(), meter)) break;
+        const bool goOn = ReadLevel(raster, steps, state, level, host.ShowAll(), meter);
+        host.LevelRead(OutcomeOf(state, level));
+        if (!goOn) break;
         if (!state.msg.empty()) break;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "EngineState.h"
@@ -8,6 +9,18 @@
 #include "StepSequence.h"
 
 namespace zarvik {
+
+// How far one level's read got, for a user who asks why nothing was found.
+struct LevelOutcome {
+    int level = 0;
+    // The 1-based character at which the header word failed (a wrong character, or the
+    // marker before the word was whole); 0 when it did not fail.
+    std::size_t failedAt = 0;
+    std::size_t headerMatched = 0;  // characters of the header word read as they should be
+    bool headerWhole = false;       // the header word and its marker were read
+    std::size_t textLength = 0;     // characters of text read
+    bool complete = false;          // the closing marker was read
+};
 
 // What a read needs from the window between two levels.
 class ReadHost {
@@ -22,6 +35,8 @@ class ReadHost {
     virtual bool PumpEvents() = 0;
     // Whether every decoded character is wanted, header check off.
     virtual bool ShowAll() const = 0;
+    // Told after each level how far it got; once a level, never inside the walk.
+    virtual void LevelRead(const LevelOutcome& /*outcome*/) {}
 
   protected:
     ~ReadHost() = default;

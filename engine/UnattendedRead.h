@@ -27,11 +27,13 @@ class UnattendedRead final : public ReadHost {
         return duringPump ? duringPump(*this) : true;
     }
     bool ShowAll() const override { return showAll; }
+    void LevelRead(const LevelOutcome& outcome) override { outcomes.push_back(outcome); }
 
     bool showAll;
     int level = 1;
     std::vector<int> levelsSet;
     int pumps = 0;
+    std::vector<LevelOutcome> outcomes;  // one for each level read
     // Runs at each pump; false stops the read there.
     std::function<bool(UnattendedRead&)> duringPump;
 };

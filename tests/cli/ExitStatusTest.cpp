@@ -11,6 +11,10 @@ namespace zarvik::test {
 namespace {
 
 constexpr const char* kCutText = "Unable to apply all text.  The textbox shows the actual amount.";
+// A 24-bit BMP holding part of a message was most likely given too long a text.
+constexpr const char* kCutHint =
+    "Hint: the text was cut when it was hidden (the picture held no more at that level), or the "
+    "picture was changed since.\n";
 constexpr const char* kMarkerText =
     "Unable to apply the 'end of message' character.\r\n"
     "When read, this message will appear as incomplete, but it's not.";
@@ -53,24 +57,30 @@ TEST_F(ExitStatusTest, MissingClosingMarkerGivesThree) {
     const CliRun hidden = Hide(QStringLiteral("12345678"));
     EXPECT_EQ(hidden.status, 3);
     EXPECT_EQ(hidden.out, "Actual Max Chars: 9\n");
-    EXPECT_EQ(hidden.errText(), QString::fromLatin1(kMarkerText) + QLatin1Char('\n'));
+    EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(kMarkerText) +
+                                            QStringLiteral("\nChanged pixels: ")))
+        << hidden.err.toStdString();
 
     const CliRun found = Read();
     EXPECT_EQ(found.status, 3);
     EXPECT_EQ(found.out, "12345678");
-    EXPECT_EQ(found.err, "Interference Level: 1\nIncomplete message found.\n");
+    EXPECT_EQ(found.err,
+              QByteArray("Interference Level: 1\nIncomplete message found.\n") + kCutHint);
 }
 
 TEST_F(ExitStatusTest, CutTextGivesThree) {
     const CliRun hidden = Hide(QStringLiteral("abcdefghijkl"));
     EXPECT_EQ(hidden.status, 3);
     EXPECT_EQ(hidden.out, "Actual Max Chars: 9\n");
-    EXPECT_EQ(hidden.errText(), QString::fromLatin1(kCutText) + QLatin1Char('\n'));
+    EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(kCutText) +
+                                            QStringLiteral("\nChanged pixels: ")))
+        << hidden.err.toStdString();
 
     const CliRun found = Read();
     EXPECT_EQ(found.status, 3);
     EXPECT_EQ(found.out, "abcdefgh");
-    EXPECT_EQ(found.err, "Interference Level: 1\nIncomplete message found.\n");
+    EXPECT_EQ(found.err,
+              QByteArray("Interference Level: 1\nIncomplete message found.\n") + kCutHint);
 }
 
 // At level 24 the 128 pixels hold 384 - 9 characters; --level auto writes nothing when even
@@ -88,7 +98,9 @@ TEST_F(ExitStatusTest, NoMessageGivesOne) {
     const CliRun wrongPassword = Read(QStringLiteral("B"));
     EXPECT_EQ(wrongPassword.status, 1);
     EXPECT_EQ(wrongPassword.out, "");
-    EXPECT_EQ(wrongPassword.err, "Interference Level: 24\nNo message found!\n");
+    EXPECT_EQ(wrongPassword.err,
+              "Interference Level: 24\nNo message found!\nHint: the password is not the one the "
+              "text was hidden with, or this picture is not the one that hide wrote.\n");
 }
 
 // Every character the walk spells, and never a complete message.
@@ -143,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"MissingOut", Args({"hide", "IN", "-p", "A", "-l", "1", "-t", "x"}),
                  QStringLiteral("hide wants IN OUT")},
         BadUsage{"HideWithoutPassword", Args({"hide", "IN", "OUT", "-l", "1", "-t", "x"}),
-                 QStringLiteral("hide needs --password")},
+                 QStringLiteral("hide needs a password")},
         BadUsage{"HideWithoutLevel", Args({"hide", "IN", "OUT", "-p", "A", "-t", "x"}),
                  QStringLiteral("hide needs --level")},
         BadUsage{"LevelZero", Args({"hide", "IN", "OUT", "-p", "A", "-l", "0", "-t", "x"}),
@@ -161,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"EmptyText", Args({"hide", "IN", "OUT", "-p", "A", "-l", "1", "-t", ""}),
                  QStringLiteral("there is no text to hide")},
         BadUsage{"ReadWithoutPassword", Args({"read", "IN"}),
-                 QStringLiteral("read needs --password")},
+                 QStringLiteral("read needs a password")},
         BadUsage{"EmptyPassword", Args({"read", "IN", "-p", ""}),
                  QStringLiteral("the password is empty")},
         BadUsage{
@@ -271,14 +283,19 @@ TEST_F(ExitStatusTest, HelpForEachCommand) {
     for (const auto& [command, usage] :
          {std::pair{QStringLiteral("hide"),
                     QStringLiteral("Usage: zarvik-cli hide IN OUT [options]")},
-          std::pair{QStringLiteral("read"), QStringLiteral("Usage: zarvik-cli read IN [options]")},
+          std::pair{QStringLiteral("read"),
+                    QStringLiteral("Usage: zarvik-cli read IN... [options]")},
           std::pair{QStringLiteral("capacity"),
-                    QStringLiteral("Usage: zarvik-cli capacity IN [options]")}}) {
+                    QStringLiteral("Usage: zarvik-cli capacity IN... [options]")}}) {
         const CliRun run = RunCli({command, QStringLiteral("--help")});
         EXPECT_EQ(run.status, 0) << command.toStdString();
         EXPECT_TRUE(run.outText().startsWith(usage + QLatin1Char('\n'))) << run.out.toStdString();
         EXPECT_TRUE(run.outText().contains(QStringLiteral("--password"))) << run.out.toStdString();
         EXPECT_TRUE(run.outText().contains(QStringLiteral("Exit status"))) << run.out.toStdString();
+        // Each command offers the password sources that nobody else can see.
+        EXPECT_TRUE(run.outText().contains(QStringLiteral("--password-file")));
+        EXPECT_TRUE(run.outText().contains(QStringLiteral("ZARVIK_PASSWORD")));
+        EXPECT_TRUE(run.outText().contains(QStringLiteral("ps)")));
     }
     const CliRun general = RunCli({QStringLiteral("--help")});
     EXPECT_EQ(general.status, 0);

@@ -62,7 +62,15 @@ class JsonHideTest : public JsonTest, public testing::WithParamInterface<HideCas
 TEST_P(JsonHideTest, ReportsWhatTheWindowWouldShow) {
     const CliRun run = Hide(GetParam().text, GetParam().level);
     EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(Json(ObjectOf(run)), Json(GetParam().expected));
+    // How visible the change is depends on the picture's random colours: ChangeTest checks
+    // the figures on pictures chosen for them.
+    QJsonObject object = ObjectOf(run);
+    for (const QString& key :
+         {QStringLiteral("changed_pixels"), QStringLiteral("max_change"), QStringLiteral("psnr")}) {
+        EXPECT_TRUE(object.value(key).isDouble()) << key.toStdString();
+        object.remove(key);
+    }
+    EXPECT_EQ(Json(object), Json(GetParam().expected));
 }
 
 const QJsonValue kNull;
@@ -131,18 +139,26 @@ TEST_F(JsonTest, ReadIncompleteGivesWhatWasThere) {
                     {QStringLiteral("report"), QStringLiteral("incomplete")},
                     {QStringLiteral("complete"), false},
                     {QStringLiteral("text"), QStringLiteral("12345678")},
-                    {QStringLiteral("hex"), QStringLiteral("3132333435363738")}}));
+                    {QStringLiteral("hex"), QStringLiteral("3132333435363738")},
+                    {QStringLiteral("hint"),
+                     QStringLiteral("the text was cut when it was hidden (the picture held no "
+                                    "more at that level), or the picture was changed since.")}}));
 }
 
 TEST_F(JsonTest, ReadNoneEndsAtLevel24) {
     ASSERT_EQ(Hide(QStringLiteral("x"), QStringLiteral("1")).status, 0);
     const CliRun run = Read(QStringLiteral("Q"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Json(ObjectOf(run)), Json({{QStringLiteral("level"), 24},
-                                         {QStringLiteral("report"), QStringLiteral("none")},
-                                         {QStringLiteral("complete"), false},
-                                         {QStringLiteral("text"), QString()},
-                                         {QStringLiteral("hex"), QString()}}));
+    EXPECT_EQ(
+        Json(ObjectOf(run)),
+        Json({{QStringLiteral("level"), 24},
+              {QStringLiteral("report"), QStringLiteral("none")},
+              {QStringLiteral("complete"), false},
+              {QStringLiteral("text"), QString()},
+              {QStringLiteral("hex"), QString()},
+              {QStringLiteral("hint"), QStringLiteral("the password is not the one the text "
+                                                      "was hidden with, or this picture is not "
+                                                      "the one that hide wrote.")}}));
 }
 
 // 128 pixels of stride 1: the estimate is 128 / (8 / B) - 9, exact here, as no row end cuts
@@ -154,7 +170,8 @@ TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(Json(ObjectOf(one)),
               Json({{QStringLiteral("estimate"), QStringLiteral("Approx. Max Chars: 23")},
-                    {QStringLiteral("exact"), 23}}));
+                    {QStringLiteral("exact"), 23},
+                    {QStringLiteral("max_change"), 3}}));
 
     const CliRun all = RunCli(measure);
     EXPECT_EQ(all.status, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "CliFixture.h"
 
 namespace zarvik::test {
@@ -56,8 +58,11 @@ TEST_P(RoundTripTest, ReadGivesBackWhatHideHid) {
         row.raw ? row.text.size() : QString::fromUtf8(row.text).toStdU32String().size();
     EXPECT_TRUE(hidden.outText().contains(QStringLiteral("Actual Max Chars: %1\n").arg(chars + 1)))
         << testing::PrintToString(hidden);
+    // Besides the warning, standard error says only how visible the change is.
+    const QRegularExpression change(QStringLiteral(
+        "^Changed pixels: \\d+, largest change of a colour channel: \\d+, PSNR: [0-9.]+ dB\n$"));
     if (row.warning.isEmpty())
-        EXPECT_EQ(hidden.err, QByteArray());
+        EXPECT_TRUE(change.match(hidden.errText()).hasMatch()) << hidden.err.toStdString();
     else
         EXPECT_TRUE(hidden.errText().contains(row.warning)) << hidden.err.toStdString();
 

@@ -92,6 +92,7 @@ TEST_P(SameFileTest, WindowAndProgramWriteTheSamePicture) {
     QString box = boxes.isEmpty() ? QString() : boxes.first().mid(4) + QLatin1Char('\n');
     QString err = hidden.errText();
     err.remove(QRegularExpression(QStringLiteral("^zarvik-cli: warning: [^\n]*\n")));
+    err.remove(QRegularExpression(QStringLiteral("Changed pixels: [^\n]*\n$")));
     EXPECT_EQ(err, box);
 
     if (row.read.isEmpty()) return;

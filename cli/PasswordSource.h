@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <optional>
+
+namespace zarvik {
+
+// The variable that holds a password for scripts that keep it out of the command line.
+inline constexpr const char* kPasswordVariable = "ZARVIK_PASSWORD";
+
+// --password-file FILE: the password is the file's first line.
+QCommandLineOption PasswordFileOption();
+
+// How a command asks for its password when no option or variable gives one.
+enum class Prompt {
+    Once,
+    Twice,  // for a password that goes into a picture: a typing error would lose the text
+};
+
+// The password as the user gave it, from the first of: --password, --password-file, the
+// variable ZARVIK_PASSWORD, or a prompt on the terminal that does not echo (when standard
+// input is one). None when it cannot be had, which has then been said on standard error;
+// `command` names the command in that message.
+std::optional<QString> ObtainPassword(const QCommandLineParser& parser,
+                                      const QCommandLineOption& password,
+                                      const QCommandLineOption& passwordFile,
+                                      const QString& command, Prompt prompt);
+
+}  // namespace zarvik

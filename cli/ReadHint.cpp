@@ -1,0 +1,80 @@
+#include "ReadHint.h"
+
+namespace zarvik {
+namespace {
+
+QString KeepBmp() { return QStringLiteral("hide into a BMP and keep it as BMP."); }
+
+}  // namespace
+
+QString ReadHint(const PictureKind& kind, ReadEnd end) {
+    if (kind.format == "jpeg" || kind.format == "jpg") {
+        return QStringLiteral("JPEG pictures lose the low bits that carry the text: ") + KeepBmp();
+    }
+    if (kind.lossy()) {
+        return QStringLiteral(
+                   "%1 pictures are mostly saved with loss, which loses the low bits "
+                   "that carry the text: ")
+                   .arg(QString::fromLatin1(kind.format.toUpper())) +
+               KeepBmp();
+    }
+    if (kind.palette()) {
+        return QStringLiteral(
+                   "this picture has a colour palette of at most 256 colours, and "
+                   "saving into one loses the low bits that carry the text: ") +
+               KeepBmp();
+    }
+    if (kind.grey()) {
+        return QStringLiteral(
+                   "this picture is grey, and saving into grey loses the colours "
+                   "whose low bits carry the text: ") +
+               KeepBmp();
+    }
+    if (kind.bmpBits != 0 && kind.bmpBits != 24) {
+        return QStringLiteral(
+                   "this BMP has %1 bits per pixel, but hide writes 24-bit BMP files: "
+                   "it was converted since, and the conversion may have changed the "
+                   "low bits that carry the text. Read the BMP that hide wrote.")
+            .arg(kind.bmpBits);
+    }
+    if (kind.alpha()) {
+        return QStringLiteral(
+            "this picture has transparency, which hide never writes: it was "
+            "converted since, and programs that save transparency may change "
+            "the colours of see-through pixels. Read the BMP that hide wrote.");
+    }
+    if (end == ReadEnd::Incomplete) {
+        return QStringLiteral(
+            "the text was cut when it was hidden (the picture held no more at "
+            "that level), or the picture was changed since.");
+    }
+    return QStringLiteral(
+        "the password is not the one the text was hidden with, or this "
+        "picture is not the one that hide wrote.");
+}
+
+QString ExplainLevel(const LevelOutcome& outcome) {
+    const QString level = QStringLiteral("Level %1: ").arg(outcome.level, 2);
+    if (outcome.complete) {
+        return level +
+               QStringLiteral("a complete message of %1 characters").arg(outcome.textLength);
+    }
+    if (outcome.textLength > 0) {
+        return level + QStringLiteral(
+                           "%1 characters of text, then the picture ended before the "
+                           "closing marker")
+                           .arg(outcome.textLength);
+    }
+    if (outcome.failedAt == 1) return level + QStringLiteral("gave up at the first character");
+    if (outcome.failedAt > 1) {
+        return level +
+               QStringLiteral("the header word failed at character %1").arg(outcome.failedAt);
+    }
+    if (outcome.headerWhole) {
+        return level + QStringLiteral("the header word was whole, then the picture ended");
+    }
+    return level + QStringLiteral("the picture ended after %1 characters of the header word")
+                       .arg(outcome.headerMatched);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,61 @@
+#include "PictureKind.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+#include <array>
+
+namespace zarvik {
+namespace {
+
+// The bits per pixel from a BMP's info header: after the 14-byte file header comes the info
+// header's size, and the bit count sits where that size says (the old 12-byte header packs
+// its fields closer).
+int BmpBits(QIODevice& device) {
+    const QByteArray head = device.peek(30);
+    if (head.size() < 26 || !head.startsWith("BM")) return 0;
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    const quint32 infoSize = qFromLittleEndian<quint32>(bytes + 14);
+    const int at = infoSize == 12 ? 24 : 28;
+    if (head.size() < at + 2) return 0;
+    return qFromLittleEndian<quint16>(bytes + at);
+}
+
+}  // namespace
+
+bool PictureKind::lossy() const {
+    static constexpr std::array<const char*, 7> kLossy = {"jpeg", "jpg",  "webp", "heic",
+                                                          "heif", "avif", "jp2"};
+    for (const char* name : kLossy) {
+        if (format == name) return true;
+    }
+    return false;
+}
+
+bool PictureKind::palette() const {
+    // Qt's GIF reader names no pixel format before it decodes.
+    return format == "gif" || pixels == QImage::Format_Indexed8 || pixels == QImage::Format_Mono ||
+           pixels == QImage::Format_MonoLSB;
+}
+
+bool PictureKind::grey() const {
+    return pixels == QImage::Format_Grayscale8 || pixels == QImage::Format_Grayscale16;
+}
+
+bool PictureKind::alpha() const {
+    return pixels != QImage::Format_Invalid &&
+           QImage::toPixelFormat(pixels).alphaUsage() == QPixelFormat::UsesAlpha;
+}
+
+PictureKind KindOfPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    PictureKind kind;
+    QImageReader reader(&file);
+    kind.format = reader.format();
+    kind.pixels = reader.imageFormat();
+    if (kind.format == "bmp" && file.seek(0)) kind.bmpBits = BmpBits(file);
+    return kind;
+}
+
+}  // namespace zarvik

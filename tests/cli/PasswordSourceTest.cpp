@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "CliFixture.h"
+#include "PtyRun.h"
+
+namespace zarvik::test {
+namespace {
+
+// Runs the program with its standard input a pipe (no terminal) and the password variable
+// set to `variable`, or unset when it is null.
+CliRun RunWithVariable(const QStringList& arguments, const QString& variable) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZARVIK_PASSWORD"));
+    if (!variable.isNull()) environment.insert(QStringLiteral("ZARVIK_PASSWORD"), variable);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZARVIK_CLI), arguments);
+    CliRun run;
+    if (!process.waitForStarted()) return run;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120'000)) return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+struct Source {
+    const char* name;
+    QStringList options;  // "PWFILE" stands for the password file's path
+    QByteArray fileContents;
+    QString variable;  // null: unset
+    int status;
+    QString says;  // on standard error; empty when the read succeeds
+};
+
+using test::PrintTo;
+
+class PasswordSourceTest : public CliTest, public testing::WithParamInterface<Source> {};
+
+// The text was hidden with "KEY7"; each source gives the password, or the command says why
+// it has none, with status 2 and nothing on standard output.
+TEST_P(PasswordSourceTest, ReadTakesThePasswordFromEachSource) {
+    const QString in = MakePicture(100, 20);
+    const QString out = Path(QStringLiteral("out.bmp"));
+    ASSERT_EQ(RunCli({QStringLiteral("hide"), in, out, QStringLiteral("-p"), QStringLiteral("KEY7"),
+                      QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-t"),
+                      QStringLiteral("hi")})
+                  .status,
+              0);
+    const QString file = MakeFile(QStringLiteral("pw.txt"), GetParam().fileContents);
+    QStringList arguments{QStringLiteral("read"), out};
+    for (const QString& option : GetParam().options)
+        arguments << (option == QLatin1String("PWFILE") ? file : option);
+    const CliRun run = RunWithVariable(arguments, GetParam().variable);
+    EXPECT_EQ(run.status, GetParam().status) << testing::PrintToString(run);
+    if (GetParam().status == 0) {
+        EXPECT_EQ(run.out, "hi");
+    } else {
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.errText().contains(GetParam().says)) << run.err.toStdString();
+    }
+}
+
+const QString kUnset;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PasswordSourceTest,
+    testing::Values(
+        Source{"Option", {QStringLiteral("-p"), QStringLiteral("KEY7")}, {}, kUnset, 0, {}},
+        Source{"FileFirstLineOnly",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               "key7\nsecond line\n",
+               kUnset,
+               0,
+               {}},
+        Source{"FileWithWindowsLineEnd",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               "KEY7\r\n",
+               kUnset,
+               0,
+               {}},
+        Source{"FileWithoutLineEnd",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               "KEY7",
+               kUnset,
+               0,
+               {}},
+        Source{"Variable", {}, {}, QStringLiteral("key7"), 0, {}},
+        // What the user names outranks what the environment holds.
+        Source{"OptionBeforeVariable",
+               {QStringLiteral("-p"), QStringLiteral("KEY7")},
+               {},
+               QStringLiteral("WRONG"),
+               0,
+               {}},
+        Source{"FileBeforeVariable",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               "KEY7\n",
+               QStringLiteral("WRONG"),
+               0,
+               {}},
+        Source{"NoSourceNoTerminal", {}, {}, kUnset, 2, QStringLiteral("read needs a password")},
+        Source{"MissingFile",
+               {QStringLiteral("--password-file"), QStringLiteral("no-such-file")},
+               {},
+               kUnset,
+               2,
+               QStringLiteral("Cannot read the password from \"no-such-file\"")},
+        Source{"EmptyFile",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               "",
+               kUnset,
+               2,
+               QStringLiteral("the password is empty")},
+        // The box's rules hold for every source.
+        Source{"FileWithHyphen",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               "KEY-7\n",
+               kUnset,
+               2,
+               QStringLiteral("not \"-\" (U+002D)")},
+        Source{"VariableWithSpace",
+               {},
+               {},
+               QStringLiteral("KEY 7"),
+               2,
+               QStringLiteral("not \" \" (U+0020)")},
+        Source{"VariableTooLong",
+               {},
+               {},
+               QString(97, QLatin1Char('A')),
+               2,
+               QStringLiteral("admits at most 96")},
+        Source{"OptionAndFile",
+               {QStringLiteral("-p"), QStringLiteral("KEY7"), QStringLiteral("--password-file"),
+                QStringLiteral("PWFILE")},
+               "KEY7\n",
+               kUnset,
+               2,
+               QStringLiteral("not both")}),
+    ByName());
+
+TEST_F(CliTest, HideAndCapacityNeedAPasswordToo) {
+    const QString in = MakePicture(100, 20);
+    const QString out = Path(QStringLiteral("out.bmp"));
+    const CliRun hide =
+        RunWithVariable({QStringLiteral("hide"), in, out, QStringLiteral("-l"), QStringLiteral("1"),
+                         QStringLiteral("-t"), QStringLiteral("x")},
+                        kUnset);
+    EXPECT_EQ(hide.status, 2);
+    EXPECT_TRUE(hide.errText().contains(QStringLiteral("hide needs a password")));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    const CliRun capacity = RunWithVariable({QStringLiteral("capacity"), in}, kUnset);
+    EXPECT_EQ(capacity.status, 2);
+    EXPECT_TRUE(capacity.errText().contains(QStringLiteral("capacity needs a password")));
+}
+
+// On a terminal the password is typed without echo; hide asks twice, so that a typing error
+// cannot hide a text that nobody can read.
+class PromptTest : public CliTest {
+  protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        in = MakePicture(100, 20);
+    }
+
+    PtyRun Hide(const std::vector<QByteArray>& typed) {
+        return RunOnTerminal({QStringLiteral("hide"), in, out, QStringLiteral("-l"),
+                              QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("hi")},
+                             typed, "Password");
+    }
+
+    QString in;
+    QString out = Path(QStringLiteral("out.bmp"));
+};
+
+TEST_F(PromptTest, HideAsksTwiceAndReadOnceWithoutEcho) {
+    const PtyRun hidden = Hide({"Secret9", "Secret9"});
+    EXPECT_EQ(hidden.status, 0) << hidden.screen.toStdString();
+    EXPECT_TRUE(hidden.screen.contains("Password: ")) << hidden.screen.toStdString();
+    EXPECT_TRUE(hidden.screen.contains("Password again: ")) << hidden.screen.toStdString();
+    EXPECT_FALSE(hidden.screen.contains("Secret9")) << hidden.screen.toStdString();
+
+    const PtyRun read = RunOnTerminal({QStringLiteral("read"), out}, {"SECRET9"}, "Password: ");
+    EXPECT_EQ(read.status, 0) << read.screen.toStdString();
+    EXPECT_EQ(read.screen.count("Password"), 1);
+    EXPECT_FALSE(read.screen.contains("SECRET9")) << read.screen.toStdString();
+    EXPECT_TRUE(read.screen.contains("hi")) << read.screen.toStdString();
+}
+
+TEST_F(PromptTest, HideWithTwoDifferentPasswordsWritesNothing) {
+    const PtyRun hidden = Hide({"Secret9", "Secret8"});
+    EXPECT_EQ(hidden.status, 2) << hidden.screen.toStdString();
+    EXPECT_TRUE(hidden.screen.contains("the two passwords typed differ"))
+        << hidden.screen.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+}  // namespace
+}  // namespace zarvik::test
