@@ -14,11 +14,15 @@ namespace {
 constexpr char32_t kEndMarker = 0xA7;
 static_assert(kEndMarker == static_cast<unsigned char>(kMarker));
 
-// Red, as spelling checkers mark a word that is wrong.
+// Red, as spelling checkers mark a word that is wrong. At the usual text sizes Qt's wave is
+// barely two pixels high and hides in descenders such as the marker's own, so a faint red
+// wash behind the character makes the mark easy to see; it shows through on light and dark
+// backgrounds alike.
 QTextCharFormat MarkFormat() {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     format.setUnderlineColor(Qt::red);
+    format.setBackground(QColor(255, 0, 0, 48));
     return format;
 }
 
