@@ -1,10 +1,12 @@
 // The window's APPLY MESSAGE and READ MESSAGE against the engine's own work on the same
 // 48-megapixel picture and the same million-character text: what the window adds is
-// taking the text out of its box and putting it back.
+// taking the text out of its box and putting it back. Typing into such a text, with its
+// marks of what will not survive in view, must stay quick.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include "Cp1252.h"
@@ -104,6 +106,35 @@ void BM_WindowRead(benchmark::State& state) {
         state.SkipWithError("the message did not come back whole");
 }
 BENCHMARK(BM_WindowRead)->ArgName("unbroken")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A key typed into the middle of a million-character text, and the box painted as the
+// screen would after it. In the marked text (marked = 1) every tenth character is one
+// without a code or an end marker, so every row in view has marks; marked = 0 has none,
+// for comparison. The key is taken back outside the timing, so every key meets the same
+// rows.
+void BM_WindowTyping(benchmark::State& state) {
+    Scene& scene = Scene::Get();
+    TextBox& box = *scene.window->txtText;
+    QString text = scene.text;
+    if (state.range(0)) {
+        for (qsizetype i = 4; i < text.size(); i += 10)
+            if (text[i] != u'\n') text[i] = i % 20 == 4 ? QChar(0x03A9) : QChar(0x00A7);
+    }
+    box.setPlainText(text);
+    box.select(text.size() / 2, text.size() / 2);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    for (auto _ : state) {
+        QApplication::sendEvent(&box, &key);
+        benchmark::DoNotOptimize(box.grab());
+        state.PauseTiming();
+        QApplication::sendEvent(&box, &back);
+        state.ResumeTiming();
+    }
+    state.counters["marks_in_view"] = static_cast<double>(box.marksInView().size());
+    if (box.toPlainText() != text) state.SkipWithError("the text did not come back");
+}
+BENCHMARK(BM_WindowTyping)->ArgName("marked")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineRead(benchmark::State& state) {
     Scene& scene = Scene::Get();

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,12 +15,14 @@
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
 #include "TextBoxAccessible.h"
+#include "TextMarks.h"
 
 namespace zarvik {
 namespace {
@@ -237,6 +240,21 @@ qsizetype TextBox::Laid::Pos(int index) const {
     return row.start + index;
 }
 
+// Marks sit on the text they mark, on either side of any pre-edit text.
+void TextBox::AddMarks(const Laid& laid, QList<QTextLayout::FormatRange>& formats) const {
+    const int at = laid.preeditAt;
+    for (QTextLayout::FormatRange mark : TextMarks::Ranges(text_, laid.row.start, laid.row.end)) {
+        const int end = mark.start + mark.length;
+        if (at > mark.start && at < end) {
+            formats.append({mark.start, at - mark.start, mark.format});
+            mark.start = at;
+            mark.length = end - at;
+        }
+        if (at >= 0 && mark.start >= at) mark.start += laid.preeditSize;
+        formats.append(mark);
+    }
+}
+
 TextBox::Laid TextBox::Lay(const TextRows::Row& row, bool preedit) const {
     Laid laid{row, nullptr};
     QList<QTextLayout::FormatRange> formats;
@@ -248,6 +266,7 @@ TextBox::Laid TextBox::Lay(const TextRows::Row& row, bool preedit) const {
             formats.append(range);
         }
     }
+    AddMarks(laid, formats);
     laid.layout = glyphs_.Layout(TextGlyphs::DisplayCopy(text_, row.start, row.end),
                                  laid.preeditAt >= 0 ? preedit_ : QString(),
                                  std::max(0, laid.preeditAt), formats);
@@ -261,6 +280,38 @@ qsizetype TextBox::Hit(const TextRows::Row& row, int x) const {
     if (row.next == row.end && pos >= row.end && row.end > row.start)
         return laid.Pos(laid.layout->previousCursorPosition(laid.Index(row.end)));
     return std::min(pos, row.end);
+}
+
+qsizetype TextBox::CharacterAt(QPoint point) const {
+    const int y = point.y() - kMargin;
+    if (y < 0) return -1;
+    TextRows::Row row = rows_.RowAt(top_);
+    for (int k = y / RowHeight(); k > 0; --k) {
+        if (row.last()) return -1;
+        row = rows_.Below(row);
+    }
+    const Laid laid = Lay(row, true);
+    const int x = point.x() - kMargin;
+    if (x < 0 || x >= laid.Line().naturalTextWidth()) return -1;
+    const int index = laid.Line().xToCursor(x, QTextLine::CursorOnCharacter);
+    if (laid.preeditAt >= 0 && index >= laid.preeditAt && index < laid.preeditAt + laid.preeditSize)
+        return -1;  // over text still being composed
+    const qsizetype pos = laid.Pos(index);
+    return pos < row.end ? pos : -1;
+}
+
+QList<std::pair<qsizetype, qsizetype>> TextBox::marksInView() const {
+    QList<std::pair<qsizetype, qsizetype>> marks;
+    TextRows::Row row = rows_.RowAt(top_);
+    for (int y = kMargin;; y += RowHeight()) {
+        const Laid laid = Lay(row, true);
+        for (const QTextLayout::FormatRange& range : laid.layout->formats())
+            if (TextMarks::IsMark(range.format))
+                marks.append({laid.Pos(range.start), laid.Pos(range.start + range.length)});
+        if (row.last() || y + RowHeight() >= viewport()->height()) break;
+        row = rows_.Below(row);
+    }
+    return marks;
 }
 
 // ---- Layout and scrolling ----
@@ -371,6 +422,18 @@ void TextBox::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::EnabledChange) {
         RestartBlink();
     }
+}
+
+bool TextBox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const qsizetype at = CharacterAt(help->pos());
+    const QString why = at < 0 ? QString() : TextMarks::Why(TextMarks::LossAt(text_, at));
+    if (why.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), why, viewport(), characterRect(at));
+    return true;
 }
 
 void TextBox::paintEvent(QPaintEvent* /*event*/) {

@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QTextLayout>
 #include <memory>
+#include <utility>
 
 #include "EditHistory.h"
 #include "TextGlyphs.h"
@@ -46,6 +47,9 @@ class TextBox : public QAbstractScrollArea {
     TextRows::Row rowOf(qsizetype pos) const { return rows_.RowOf(pos); }
     // Text an input method is composing, shown at the caret but not yet part of the text.
     QString preeditText() const { return preedit_; }
+    // The stretches [from, to) of the rows in view that are marked as text that will not
+    // survive APPLY, as laid out for drawing.
+    QList<std::pair<qsizetype, qsizetype>> marksInView() const;
 
   public Q_SLOTS:
     void selectAll() { select(0, text_.size()); }
@@ -77,6 +81,8 @@ class TextBox : public QAbstractScrollArea {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Tooltips over marked characters say why they are marked.
+    bool viewportEvent(QEvent* event) override;
     // Scrolling moves whole rows, which the scroll bar's own steps know nothing of.
     void scrollContentsBy(int /*dx*/, int /*dy*/) override {}
 
@@ -119,8 +125,12 @@ class TextBox : public QAbstractScrollArea {
         int X(qsizetype pos) const { return qRound(Line().cursorToX(Index(pos))); }
     };
     Laid Lay(const TextRows::Row& row, bool preedit = false) const;
+    // The marks of what will not survive in `laid`'s row, as its layout indexes them.
+    void AddMarks(const Laid& laid, QList<QTextLayout::FormatRange>& formats) const;
     // The caret position in `row` nearest to `x` pixels from its left edge.
     qsizetype Hit(const TextRows::Row& row, int x) const;
+    // The character under a point of the viewport; -1 where there is none.
+    qsizetype CharacterAt(QPoint point) const;
     // Where the caret shows in the viewport, after any pre-edit text's own caret.
     QRect CaretRect() const;
 
