@@ -14,6 +14,7 @@
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
 #include "PasswordRules.h"
+#include "StreamInput.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -31,7 +32,8 @@ int RunCapacity(const QStringList& arguments) {
                                    QStringLiteral("B"));
     const QCommandLineOption json = JsonOption();
     parser.addOptions({password, level, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to measure."));
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The picture to measure (- for standard input)."));
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("capacity IN"), 1))
         return *done;
 
@@ -53,7 +55,7 @@ int RunCapacity(const QStringList& arguments) {
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, parser.positionalArguments().at(0), pw, progress))
+    if (!LoadCommandPicture(store, InputArgument(parser.positionalArguments().at(0)), pw, progress))
         return exit_status::kFailed;
     const int W = store.W();
     const int H = store.H();

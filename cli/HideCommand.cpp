@@ -1,9 +1,9 @@
 #include "HideCommand.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <optional>
 
 #include "CommandLine.h"
@@ -15,6 +15,7 @@
 #include "MessageText.h"
 #include "PasswordRules.h"
 #include "QtEngine.h"
+#include "StreamInput.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -30,25 +31,6 @@ QString ReportName(ApplyEnd end) {
             break;
     }
     return QStringLiteral("cut");
-}
-
-// The text's bytes from the file, or from standard input when `path` is empty; none when
-// they cannot be read, which has then been said.
-std::optional<QByteArray> ReadTextBytes(const QString& path) {
-    QFile file(path);
-    const bool open =
-        path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (open) bytes = file.readAll();
-    if (!open || file.error() != QFileDevice::NoError) {
-        const QString source =
-            path.isEmpty() ? QStringLiteral("standard input") : QStringLiteral("\"%1\"").arg(path);
-        console::Fail(
-            exit_status::kFailed,
-            QStringLiteral("Cannot read the text from %1: %2.").arg(source, file.errorString()));
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 void WarnUnmapped(std::size_t unmapped) {
@@ -100,7 +82,9 @@ int RunHide(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Hides a text in the picture IN and saves the result as the 24-bit BMP file OUT, as "
         "the window's LOAD IMAGE, APPLY MESSAGE and SAVE IMAGE do. The text comes from --text, "
-        "--text-file or standard input, as UTF-8.\n\n"
+        "--text-file or standard input, as UTF-8; a text file may be a pipe or <(...). IN may be "
+        "- for standard input, OUT - for standard output (the report then goes to standard "
+        "error).\n\n"
         "Exit status: 0 the whole text was applied; 3 the text was cut or its closing marker "
         "did not fit (OUT holds what fitted); 2 bad usage or a file that cannot be read or "
         "written."));
@@ -113,21 +97,23 @@ int RunHide(const QStringList& arguments) {
         QStringLiteral("B"));
     const QCommandLineOption text({QStringLiteral("t"), QStringLiteral("text")},
                                   QStringLiteral("The text to hide."), QStringLiteral("TEXT"));
-    const QCommandLineOption textFile({QStringLiteral("f"), QStringLiteral("text-file")},
-                                      QStringLiteral("Hide the text in FILE."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption textFile(
+        {QStringLiteral("f"), QStringLiteral("text-file")},
+        QStringLiteral("Hide the text in FILE (- for standard input)."), QStringLiteral("FILE"));
     const QCommandLineOption raw = RawOption(
         QStringLiteral("Take the text file or standard input byte for byte as the picture's "
                        "Windows-1252 codes."));
     const QCommandLineOption json = JsonOption();
     parser.addOptions({password, level, text, textFile, raw, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to hide in."));
-    parser.addPositionalArgument(QStringLiteral("OUT"),
-                                 QStringLiteral("The BMP file to write (may be IN)."));
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The picture to hide in (- for standard input)."));
+    parser.addPositionalArgument(
+        QStringLiteral("OUT"),
+        QStringLiteral("The BMP file to write (may be IN; - for standard output)."));
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("hide IN OUT"), 2))
         return *done;
-    const QString in = parser.positionalArguments().at(0);
-    const QString out = parser.positionalArguments().at(1);
+    const FileName in = InputArgument(parser.positionalArguments().at(0));
+    const FileName out = OutputArgument(parser.positionalArguments().at(1));
 
     if (!parser.isSet(password))
         return console::Fail(exit_status::kFailed, QStringLiteral("hide needs --password"));
@@ -155,20 +141,36 @@ int RunHide(const QStringList& arguments) {
     const Password pw = ParsePassword(parser.value(password));
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
 
-    MessageText message;
-    if (parser.isSet(text)) {
-        message = FromCharacters(parser.value(text));
-    } else if (const auto bytes = ReadTextBytes(parser.value(textFile))) {
-        message = FromBytes(*bytes, form);
-    } else {
-        return exit_status::kFailed;
+    const FileName textSource =
+        parser.isSet(textFile) ? InputArgument(parser.value(textFile)) : FileName::StandardInput();
+    if (!parser.isSet(text) && textSource.isStream() && in.isStream()) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("standard input cannot carry both the picture and "
+                                            "the text; give the text with --text or --text-file"));
     }
-    if (message.codes.empty())
-        return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     if (!LoadCommandPicture(store, in, pw, progress)) return exit_status::kFailed;
+
+    // Read once the picture is known: no more than it could hold at the highest level (UTF-8
+    // takes at most 4 bytes a character), and at least a megabyte, so that a text too long for
+    // a small picture is cut as the window cuts it.
+    MessageText message;
+    if (parser.isSet(text)) {
+        message = FromCharacters(parser.value(text));
+    } else {
+        constexpr qint64 kLeast = qint64{1} << 20;
+        const qint64 holds = ExactMaxChars(qint64{store.W()} * store.H(), kMaxLevel);
+        const auto bytes =
+            ReadTextBytes(textSource, std::max(kLeast, holds * (form == TextForm::Raw ? 1 : 4)));
+        if (!bytes) return exit_status::kFailed;
+        message = FromBytes(*bytes, form);
+    }
+    if (message.codes.empty())
+        return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
+    // The picture goes to standard output, so the report must not.
+    if (out.isStream()) console::OutToStandardError();
     // Nothing here is ever restored, so the first write need not keep a copy.
     store.DropBackup();
 

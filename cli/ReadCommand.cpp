@@ -12,6 +12,7 @@
 #include "MessageText.h"
 #include "PasswordRules.h"
 #include "QtEngine.h"
+#include "StreamInput.h"
 #include "TerminalProgress.h"
 #include "UnattendedRead.h"
 
@@ -51,7 +52,8 @@ int RunRead(const QStringList& arguments) {
         RawOption(QStringLiteral("Write the picture's Windows-1252 codes as bytes, unconverted."));
     const QCommandLineOption json = JsonOption();
     parser.addOptions({password, showAll, raw, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to read."));
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The picture to read (- for standard input)."));
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN"), 1))
         return *done;
 
@@ -61,7 +63,7 @@ int RunRead(const QStringList& arguments) {
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, parser.positionalArguments().at(0), pw, progress))
+    if (!LoadCommandPicture(store, InputArgument(parser.positionalArguments().at(0)), pw, progress))
         return exit_status::kFailed;
 
     EngineState state;

@@ -232,6 +232,8 @@ void frmMain::LoadFromPath(const QString& path) {
     txtPassword_KeyUp();
     SetProgressTwips(kProgressRestTwips);
     feedback_->Beep();
+    // Only now: the picture the warning speaks of is on the screen.
+    if (loaded.damaged()) feedback_->MessageBox(loaded.message());
 }
 
 void frmMain::cmdSave_Click() {
