@@ -149,6 +149,12 @@ int RunHide(const QStringList& arguments) {
                                             "the text; give the text with --text or --text-file"));
     }
 
+    if (out.isStream() && console::IsTerminal(stdout)) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("a picture is not written to a terminal; send "
+                                            "standard output to a file or a pipe"));
+    }
+
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     if (!LoadCommandPicture(store, in, pw, progress)) return exit_status::kFailed;
