@@ -2,11 +2,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QImageWriter>
-
 #include "CliFixture.h"
 #include "ExitStatus.h"
+#include "TestPictures.h"
 
 namespace zarvik::test {
 namespace {
@@ -49,20 +47,6 @@ CliRun RunWithOutput(const QStringList& arguments, const QString& outputFile) {
 mode_t TypeOf(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
-}
-
-QByteArray NoiseFile(const char* format) {
-    QImage noise(64, 48, QImage::Format_RGB32);
-    std::mt19937 random(3);
-    for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, static_cast<uint>(random()) | 0xFF000000u);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&buffer, format).write(noise));
-    return bytes;
 }
 
 class FilesTest : public CliTest, public testing::WithParamInterface<FileCase> {

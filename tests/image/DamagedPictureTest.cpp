@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageWriter>
 #include <QTemporaryDir>
-#include <random>
 
 #include "BmpBytes.h"
 #include "PictureStore.h"
@@ -16,21 +13,6 @@ namespace zarvik {
 namespace {
 
 using test::PrintTo;
-
-// A picture of noise, which no format can squeeze much: cutting its file loses pixels.
-QByteArray Encoded(const char* format) {
-    QImage noise(96, 64, QImage::Format_RGB32);
-    std::mt19937 random(7);
-    for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, static_cast<uint>(random()) | 0xFF000000u);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&buffer, format).write(noise));
-    return bytes;
-}
 
 QByteArray FirstPart(const QByteArray& bytes, int percent) {
     return bytes.left(bytes.size() * percent / 100);
@@ -108,11 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamageCase{"WholeGif", [] { return Gif(); }, Outcome::Loads},
         DamageCase{"GifCutToAQuarter", [] { return FirstPart(Gif(), 25); }, Outcome::LoadsDamaged},
-        DamageCase{"WholeJpeg", [] { return Encoded("jpeg"); }, Outcome::Loads},
-        DamageCase{"JpegCutInHalf", [] { return FirstPart(Encoded("jpeg"), 50); },
+        DamageCase{"WholeJpeg", [] { return test::NoiseFile("jpeg"); }, Outcome::Loads},
+        DamageCase{"JpegCutInHalf", [] { return FirstPart(test::NoiseFile("jpeg"), 50); },
                    Outcome::LoadsDamaged},
-        DamageCase{"PngCutInHalf", [] { return FirstPart(Encoded("png"), 50); }, Outcome::Fails},
-        DamageCase{"TiffCutInHalf", [] { return FirstPart(Encoded("tiff"), 50); }, Outcome::Fails},
+        DamageCase{"PngCutInHalf", [] { return FirstPart(test::NoiseFile("png"), 50); },
+                   Outcome::Fails},
+        DamageCase{"TiffCutInHalf", [] { return FirstPart(test::NoiseFile("tiff"), 50); },
+                   Outcome::Fails},
         DamageCase{"IndicesInTable", [] { return EightBitsWithIndex(0).bytes(); }, Outcome::Loads},
         DamageCase{"IndexOutsideTable", [] { return EightBitsWithIndex(9).bytes(); },
                    Outcome::LoadsDamaged},
