@@ -64,6 +64,11 @@ bool SaysOutOfMemory(const QStringList& lines) {
     });
 }
 
+// Whether a picture of that size and form can be had now, tried for a moment.
+bool MemoryFor(QSize size, QImage::Format format) {
+    return !QImage(size, format == QImage::Format_Invalid ? QImage::Format_RGB32 : format).isNull();
+}
+
 }  // namespace
 
 DecodedPicture PictureDecoder::Load(const FileName& name, Streams streams,
@@ -98,6 +103,7 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
     QImageReader reader(&device);
     if (!reader.canRead()) return {{}, StoreResult::NotAPicture(fileName)};
     const QByteArray format = reader.format();
+    const QImage::Format decodedFormat = reader.imageFormat();
     const QSize announced = reader.size();
     if (announced.isValid()) {
         const qint64 width = announced.width();
@@ -105,7 +111,7 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
         if (TooLarge(announced))
             return {{}, StoreResult::TooLarge(fileName, width, height, maxPixels_)};
         // The reader's picture and the working one must both be possible here.
-        const int depth = DecodedDepth(reader.imageFormat());
+        const int depth = DecodedDepth(decodedFormat);
         const qint64 widest =
             std::min(PictureMemory::WidestFor(depth), PictureMemory::WidestFor(32));
         if (width > widest) return {{}, StoreResult::TooWide(fileName, width, height, widest)};
@@ -124,7 +130,9 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
         reader.error() != QImageReader::UnknownError ? reader.errorString() : QString();
     const QStringList said = messages.Finish();
     if (!read) {
-        if (SaysOutOfMemory(said) && announced.isValid()) {
+        // A reader whose picture could not be had fails without a word of its own.
+        if (announced.isValid() &&
+            (SaysOutOfMemory(said) || !MemoryFor(announced, decodedFormat))) {
             return {{}, StoreResult::NoMemory(fileName, announced.width(), announced.height())};
         }
         return {{}, StoreResult::Damaged(fileName, said.isEmpty() ? readerError : said.first())};
