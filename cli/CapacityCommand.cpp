@@ -16,6 +16,7 @@
 #include "ExitStatus.h"
 #include "PasswordRules.h"
 #include "PasswordSource.h"
+#include "StreamInput.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -25,7 +26,7 @@ int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& 
                Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, path, pw, progress)) return exit_status::kFailed;
+    if (!LoadCommandPicture(store, InputArgument(path), pw, progress)) return exit_status::kFailed;
     const int W = store.W();
     const int H = store.H();
 
@@ -82,7 +83,8 @@ int RunCapacity(const QStringList& arguments) {
                                    QStringLiteral("B"));
     const QCommandLineOption json = JsonOption();
     parser.addOptions({password, passwordFile, level, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The pictures to measure."),
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The pictures to measure (- for standard input)."),
                                  QStringLiteral("IN..."));
     if (const auto done =
             ParseCommand(parser, arguments, QStringLiteral("capacity IN..."), kOneOrMore))

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-
+#include "FileName.h"
 #include "PasswordRules.h"
 #include "PictureStore.h"
 #include "TerminalProgress.h"
@@ -11,8 +10,9 @@ namespace zarvik {
 // Loads the picture that a command works on into `store`, as LOAD IMAGE loads it, with
 // `progress` following the file, and checks that it is wide enough for the password, as the
 // window's password box would insist. False when either fails, which has then been said on
-// standard error.
-bool LoadCommandPicture(PictureStore& store, const QString& path, const Password& password,
+// standard error. Pipes and standard input are read as streams; a damaged picture loads with
+// a warning that names the file.
+bool LoadCommandPicture(PictureStore& store, const FileName& path, const Password& password,
                         TerminalProgress& progress);
 
 }  // namespace zarvik

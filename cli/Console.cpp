@@ -2,10 +2,37 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "ExitStatus.h"
+#include "SystemReason.h"
+
 namespace zarvik::console {
 
+namespace {
+
+std::FILE* output = stdout;
+// errno of the first write to standard output that failed.
+int outputError = 0;
+
+}  // namespace
+
 void Out(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, output) != size && output == stdout &&
+        outputError == 0) {
+        outputError = errno;
+    }
+}
+
+void OutToStandardError() { output = stderr; }
+
+int FinishOutput(int status) {
+    if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
+    if (std::fclose(stdout) != 0 && outputError == 0) outputError = errno;
+    if (outputError == 0) return status;
+    return Fail(exit_status::kFailed,
+                QStringLiteral("cannot write standard output: %1").arg(SystemReason(outputError)));
 }
 
 void OutLine(const QString& line) { Out(line.toUtf8() + '\n'); }
@@ -13,7 +40,7 @@ void OutLine(const QString& line) { Out(line.toUtf8() + '\n'); }
 void ErrLine(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     // Standard output may be waiting in its buffer; keep the two in the order they were made.
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 

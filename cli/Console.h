@@ -10,6 +10,13 @@ namespace zarvik::console {
 // standard error carries everything meant for the person watching.
 
 void Out(const QByteArray& bytes);
+// From now on, what Out() and OutLine() print goes to standard error: standard output
+// carries a picture.
+void OutToStandardError();
+// Flushes and closes standard output, as the standard tools do: a write or close that
+// failed (a full disk, a closed pipe) has lost what scripts consume, so the command fails
+// with exit status 2 and a message, whatever `status` it ended with.
+int FinishOutput(int status);
 void OutLine(const QString& line);
 void ErrLine(const QString& line);
 // "zarvik-cli: why" on standard error; gives `status` back, so commands can return it.

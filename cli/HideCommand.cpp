@@ -1,9 +1,9 @@
 #include "HideCommand.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,6 +19,7 @@
 #include "PasswordSource.h"
 #include "QtEngine.h"
 #include "ReadBack.h"
+#include "StreamInput.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
@@ -34,25 +35,6 @@ QString ReportName(ApplyEnd end) {
             break;
     }
     return QStringLiteral("cut");
-}
-
-// The text's bytes from the file, or from standard input when `path` is empty; none when
-// they cannot be read, which has then been said.
-std::optional<QByteArray> ReadTextBytes(const QString& path) {
-    QFile file(path);
-    const bool open =
-        path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (open) bytes = file.readAll();
-    if (!open || file.error() != QFileDevice::NoError) {
-        const QString source =
-            path.isEmpty() ? QStringLiteral("standard input") : QStringLiteral("\"%1\"").arg(path);
-        console::Fail(
-            exit_status::kFailed,
-            QStringLiteral("Cannot read the text from %1: %2.").arg(source, file.errorString()));
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 void WarnUnmapped(std::size_t unmapped) {
@@ -125,8 +107,10 @@ int RunHide(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Hides a text in the picture IN and saves the result as the 24-bit BMP file OUT, as "
         "the window's LOAD IMAGE, APPLY MESSAGE and SAVE IMAGE do. The text comes from --text, "
-        "--text-file or standard input, as UTF-8.\n\n"
-        "Then it reads OUT back and compares every pixel with what it saved. On standard "
+        "--text-file or standard input, as UTF-8; a text file may be a pipe or <(...). IN may be "
+        "- for standard input, OUT - for standard output (the report then goes to standard "
+        "error).\n\n"
+        "Then it reads OUT back and compares it with what it saved. On standard "
         "error (with --json, as \"changed_pixels\", \"max_change\" and \"psnr\") it tells how "
         "visible the change is: how many pixels changed, the largest change of a colour "
         "channel, and the PSNR of OUT against IN in decibels.\n\n"
@@ -144,21 +128,23 @@ int RunHide(const QStringList& arguments) {
         QStringLiteral("B"));
     const QCommandLineOption text({QStringLiteral("t"), QStringLiteral("text")},
                                   QStringLiteral("The text to hide."), QStringLiteral("TEXT"));
-    const QCommandLineOption textFile({QStringLiteral("f"), QStringLiteral("text-file")},
-                                      QStringLiteral("Hide the text in FILE."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption textFile(
+        {QStringLiteral("f"), QStringLiteral("text-file")},
+        QStringLiteral("Hide the text in FILE (- for standard input)."), QStringLiteral("FILE"));
     const QCommandLineOption raw = RawOption(
         QStringLiteral("Take the text file or standard input byte for byte as the picture's "
                        "Windows-1252 codes."));
     const QCommandLineOption json = JsonOption();
     parser.addOptions({password, passwordFile, level, text, textFile, raw, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to hide in."));
-    parser.addPositionalArgument(QStringLiteral("OUT"),
-                                 QStringLiteral("The BMP file to write (may be IN)."));
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The picture to hide in (- for standard input)."));
+    parser.addPositionalArgument(
+        QStringLiteral("OUT"),
+        QStringLiteral("The BMP file to write (may be IN; - for standard output)."));
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("hide IN OUT"), 2))
         return *done;
-    const QString in = parser.positionalArguments().at(0);
-    const QString out = parser.positionalArguments().at(1);
+    const FileName in = InputArgument(parser.positionalArguments().at(0));
+    const FileName out = OutputArgument(parser.positionalArguments().at(1));
 
     if (!parser.isSet(level)) {
         return console::Fail(exit_status::kFailed,
@@ -187,20 +173,42 @@ int RunHide(const QStringList& arguments) {
     const Password pw = ParsePassword(*typed);
     if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
 
-    MessageText message;
-    if (parser.isSet(text)) {
-        message = FromCharacters(parser.value(text));
-    } else if (const auto bytes = ReadTextBytes(parser.value(textFile))) {
-        message = FromBytes(*bytes, form);
-    } else {
-        return exit_status::kFailed;
+    const FileName textSource =
+        parser.isSet(textFile) ? InputArgument(parser.value(textFile)) : FileName::StandardInput();
+    if (!parser.isSet(text) && textSource.isStream() && in.isStream()) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("standard input cannot carry both the picture and "
+                                            "the text; give the text with --text or --text-file"));
     }
-    if (message.codes.empty())
-        return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
+
+    if (out.isStream() && console::IsTerminal(stdout)) {
+        return console::Fail(exit_status::kFailed,
+                             QStringLiteral("a picture is not written to a terminal; send "
+                                            "standard output to a file or a pipe"));
+    }
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     if (!LoadCommandPicture(store, in, pw, progress)) return exit_status::kFailed;
+
+    // Read once the picture is known: no more than it could hold at the highest level (UTF-8
+    // takes at most 4 bytes a character), and at least a megabyte, so that a text too long for
+    // a small picture is cut as the window cuts it.
+    MessageText message;
+    if (parser.isSet(text)) {
+        message = FromCharacters(parser.value(text));
+    } else {
+        constexpr qint64 kLeast = qint64{1} << 20;
+        const qint64 holds = ExactMaxChars(qint64{store.W()} * store.H(), kMaxLevel);
+        const auto bytes =
+            ReadTextBytes(textSource, std::max(kLeast, holds * (form == TextForm::Raw ? 1 : 4)));
+        if (!bytes) return exit_status::kFailed;
+        message = FromBytes(*bytes, form);
+    }
+    if (message.codes.empty())
+        return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
+    // The picture goes to standard output, so the report must not.
+    if (out.isStream()) console::OutToStandardError();
     // Nothing here is ever restored, so the first write need not keep a copy.
     store.DropBackup();
 
@@ -227,8 +235,11 @@ int RunHide(const QStringList& arguments) {
     const ChangeStats change = before.Compare(raster, steps);
     const StoreResult saved = store.SavePictureFile(out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
-    if (const StoreResult checked = CheckReadBack(store, out); !checked.ok())
-        return console::Fail(exit_status::kFailed, checked.message());
+    // A stream cannot be read back; a file is, before success is told.
+    if (!out.isStream()) {
+        if (const StoreResult checked = CheckReadBack(store, out); !checked.ok())
+            return console::Fail(exit_status::kFailed, checked.message());
+    }
 
     PrintReport(report, message, *chosen, autoLevel, change, parser.isSet(json));
     return exit_status::Of(report.end);

@@ -9,8 +9,8 @@ ReadBackTamper gTamper = nullptr;
 
 void SetReadBackTamper(ReadBackTamper tamper) { gTamper = tamper; }
 
-StoreResult CheckReadBack(const PictureStore& store, const QString& path) {
-    if (gTamper != nullptr) gTamper(path);
+StoreResult CheckReadBack(const PictureStore& store, const FileName& path) {
+    if (gTamper != nullptr) gTamper(path.bytes());
     return store.CheckSavedFile(path);
 }
 

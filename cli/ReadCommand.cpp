@@ -16,6 +16,7 @@
 #include "PictureKind.h"
 #include "QtEngine.h"
 #include "ReadHint.h"
+#include "StreamInput.h"
 #include "TerminalProgress.h"
 #include "UnattendedRead.h"
 
@@ -61,7 +62,8 @@ struct ReadOptions {
 int ReadOne(const QString& path, const Password& pw, const ReadOptions& options, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, path, pw, progress)) return exit_status::kFailed;
+    const FileName name = InputArgument(path);
+    if (!LoadCommandPicture(store, name, pw, progress)) return exit_status::kFailed;
 
     EngineState state;
     UnattendedRead host(options.showAll);
@@ -70,7 +72,7 @@ int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
     progress.Clear();
     // Only when a message is missing is the file looked at again, and then only its header.
     const bool wanting = !options.showAll && report.end != ReadEnd::Found;
-    const QString hint = wanting ? ReadHint(KindOfPictureFile(path), report.end) : QString();
+    const QString hint = wanting ? ReadHint(KindOfPictureFile(name), report.end) : QString();
     if (options.json) {
         QJsonObject object{
             {QStringLiteral("level"), report.level},
@@ -129,7 +131,8 @@ int RunRead(const QStringList& arguments) {
                        "failed, or how much text it found."));
     const QCommandLineOption json = JsonOption();
     parser.addOptions({password, passwordFile, showAll, raw, explain, json});
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The pictures to read."),
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The pictures to read (- for standard input)."),
                                  QStringLiteral("IN..."));
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore))
         return *done;

@@ -4,6 +4,7 @@
 #include "CapacityCommand.h"
 #include "Console.h"
 #include "ExitStatus.h"
+#include "FileName.h"
 #include "HideCommand.h"
 #include "ReadCommand.h"
 
@@ -23,6 +24,9 @@ constexpr const char* kUsage =
     "  capacity IN...  [--level B]\n"
     "                  how many characters each IN holds, estimated and exact\n"
     "\n"
+    "IN may be - for standard input and OUT - for standard output; IN and FILE may be pipes\n"
+    "or process substitutions <(...). Only a regular file is ever replaced.\n"
+    "\n"
     "The password comes from --password-file FILE, the variable ZARVIK_PASSWORD, or a\n"
     "prompt on the terminal; --password PW also works, but others see it in ps.\n"
     "\n"
@@ -34,19 +38,23 @@ constexpr const char* kUsage =
 int main(int argc, char* argv[]) {
     // No window, so no display is needed: the Qt core is enough to read and write pictures.
     const QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
+    // File names are bytes: taken from argv as they came, since QCoreApplication::arguments()
+    // loses those that are not valid UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(zarvik::FileName::ArgumentText(argv[i]));
     const QString command = arguments.size() > 1 ? arguments.takeAt(1) : QString();
-    if (command == QLatin1String("hide")) return zarvik::RunHide(arguments);
-    if (command == QLatin1String("read")) return zarvik::RunRead(arguments);
-    if (command == QLatin1String("capacity")) return zarvik::RunCapacity(arguments);
+    using zarvik::console::FinishOutput;
+    if (command == QLatin1String("hide")) return FinishOutput(zarvik::RunHide(arguments));
+    if (command == QLatin1String("read")) return FinishOutput(zarvik::RunRead(arguments));
+    if (command == QLatin1String("capacity")) return FinishOutput(zarvik::RunCapacity(arguments));
     if (command == QLatin1String("--version")) {
         zarvik::console::Out("zarvik-cli " ZARVIK_VERSION "\n");
-        return zarvik::exit_status::kOk;
+        return FinishOutput(zarvik::exit_status::kOk);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
         zarvik::console::Out(kUsage);
-        return zarvik::exit_status::kOk;
+        return FinishOutput(zarvik::exit_status::kOk);
     }
     const QString why = command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("\"%1\" is no command").arg(command);

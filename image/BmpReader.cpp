@@ -116,6 +116,10 @@ std::optional<DecodedPicture> BmpReader::Read(QIODevice& device, const QString& 
     if (qint64{width} * height > maxPixels || height > std::numeric_limits<int>::max()) {
         return DecodedPicture{{}, StoreResult::TooLarge(fileName, width, height, maxPixels)};
     }
+    if (width > PictureMemory::WidestFor(32)) {
+        return DecodedPicture{
+            {}, StoreResult::TooWide(fileName, width, height, PictureMemory::WidestFor(32))};
+    }
     const qint64 needed = rowBytes * height;
     const qint64 present = std::max<qint64>(0, device.size() - start - dataOffset);
     if (present < needed) {

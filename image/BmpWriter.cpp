@@ -1,12 +1,15 @@
 #include "BmpWriter.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <vector>
+
+#include "DescriptorDevice.h"
+#include "ReplacingFile.h"
 
 namespace zarvik {
 
@@ -95,20 +98,23 @@ bool BmpWriter::Write(const QImage& picture, QIODevice& device) {
     return true;
 }
 
-StoreResult BmpWriter::Save(const QImage& picture, const QString& path) {
-    if (picture.isNull()) return StoreResult::NoPicture(path);
+StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
+    const QString shown = path.shown();
+    if (picture.isNull()) return StoreResult::NoPicture(shown);
     if (FileSize(picture.width(), picture.height()) < 0) {
-        return StoreResult::CannotWrite(path, QStringLiteral("too many pixels for a BMP file"));
+        return StoreResult::CannotWrite(shown, QStringLiteral("too many pixels for a BMP file"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return StoreResult::CannotWrite(path, file.errorString());
-    if (!Write(picture, file)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return StoreResult::CannotWrite(path, reason);
+    if (path.isStream()) {
+        // Whatever the program printed before goes first.
+        std::fflush(stdout);
+        DescriptorDevice stream(path.descriptor());
+        if (!Write(picture, stream)) return StoreResult::CannotWrite(shown, stream.error());
+        return {};
     }
-    if (!file.commit()) return StoreResult::CannotWrite(path, file.errorString());
-    return {};
+    ReplacingFile file;
+    if (StoreResult opened = file.Open(path); !opened.ok()) return opened;
+    if (!Write(picture, file.device())) return file.WriteFailed();
+    return file.Commit();
 }
 
 }  // namespace zarvik

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include "FileName.h"
 #include "StoreResult.h"
 
 namespace zarvik {
@@ -25,8 +26,9 @@ class BmpWriter {
     static bool Write(const QImage& picture, QIODevice& device);
 
     // Writes the file at `path` through a temporary file that replaces the old one only when
-    // it is complete, so a failure leaves any existing file exactly as it was.
-    static StoreResult Save(const QImage& picture, const QString& path);
+    // it is complete, so a failure leaves any existing file exactly as it was. Only a regular
+    // file is replaced. The standard output (FileName::StandardOutput()) is written in place.
+    static StoreResult Save(const QImage& picture, const FileName& path);
 };
 
 }  // namespace zarvik

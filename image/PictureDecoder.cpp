@@ -1,20 +1,22 @@
 #include "PictureDecoder.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <limits>
 
 #include "BmpReader.h"
+#include "LibraryMessages.h"
+#include "PictureDamage.h"
+#include "PictureMemory.h"
+#include "ProgressFile.h"
 
 namespace zarvik {
 
 namespace {
 
-// Qt refuses to allocate an image beyond its allocation limit (128 MB by default, some
-// 32 megapixels). Decoders may produce up to 16 bytes a pixel (four float channels) before
-// we convert, so the limit must cover that for our largest picture.
-constexpr qint64 kMostBytesPerDecodedPixel = 16;
+// Enough of the file's start and end for the checks that Qt's readers leave out.
+constexpr qint64 kHeadBytes = 128;
+constexpr qint64 kTailBytes = 16;
 
 // The working format drops alpha. Converting from a premultiplied format would first divide
 // the colour channels by alpha, changing the values the file stored; reading the same bytes
@@ -40,15 +42,43 @@ QImage::Format StraightAlphaFormat(QImage::Format format) {
     }
 }
 
+// Bits per pixel of the picture a reader will hand over; 32 when it does not say.
+int DecodedDepth(QImage::Format format) {
+    if (format == QImage::Format_Invalid) return 32;
+    return QImage::toPixelFormat(format).bitsPerPixel();
+}
+
+// Bytes at `from` (from the end when negative), leaving the device where it was.
+QByteArray Peek(QIODevice& device, qint64 start, qint64 from, qint64 count) {
+    const qint64 was = device.pos();
+    const qint64 at = from >= 0 ? start + from : std::max(start, device.size() + from);
+    QByteArray bytes;
+    if (device.seek(at)) bytes = device.read(count);
+    device.seek(was);
+    return bytes;
+}
+
+bool SaysOutOfMemory(const QStringList& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.contains(u"allocation limit") || line.contains(u"out of memory");
+    });
+}
+
+// Whether a picture of that size and form can be had now, tried for a moment.
+bool MemoryFor(QSize size, QImage::Format format) {
+    return !QImage(size, format == QImage::Format_Invalid ? QImage::Format_RGB32 : format).isNull();
+}
+
 }  // namespace
 
-StoreResult PictureDecoder::Open(const QString& path, QFile& file) {
-    const QFileInfo info(path);
-    if (!info.exists()) return StoreResult::NotFound(path);
-    if (info.isDir()) return StoreResult::IsFolder(path);
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) return StoreResult::CannotOpen(path, file.errorString());
-    return {};
+DecodedPicture PictureDecoder::Load(const FileName& name, Streams streams,
+                                    ProgressSink* progress) const {
+    PictureSource source;
+    if (StoreResult opened = source.Open(name, streams, streamBound()); !opened.ok())
+        return {{}, opened};
+    if (progress == nullptr || !source.isFile()) return Decode(source.device(), name.shown());
+    ProgressFile followed(source.file(), *progress);
+    return Decode(followed, name.shown());
 }
 
 DecodedPicture PictureDecoder::Decode(QIODevice& device, const QString& fileName) const {
@@ -60,26 +90,58 @@ DecodedPicture PictureDecoder::Decode(QIODevice& device, const QString& fileName
 }
 
 DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fileName) const {
-    const qint64 limitMB = maxPixels_ * kMostBytesPerDecodedPixel / (1 << 20) + 1;
-    QImageReader::setAllocationLimit(
-        static_cast<int>(std::min<qint64>(limitMB, std::numeric_limits<int>::max())));
+    constexpr qint64 kMegabyte = qint64{1} << 20;
+    // Qt's own guard, for readers that do not tell the size before they decode.
+    QImageReader::setAllocationLimit(static_cast<int>(
+        std::min<qint64>(memoryBudget() / kMegabyte + 1, std::numeric_limits<int>::max())));
+    const qint64 start = device.pos();
+    const QByteArray head = Peek(device, start, 0, kHeadBytes);
+    const QByteArray tail = Peek(device, start, -kTailBytes, kTailBytes);
 
+    LibraryMessages messages;
     // No format hint: the file's content decides, whatever its name says.
     QImageReader reader(&device);
     if (!reader.canRead()) return {{}, StoreResult::NotAPicture(fileName)};
+    const QByteArray format = reader.format();
+    const QImage::Format decodedFormat = reader.imageFormat();
     const QSize announced = reader.size();
-    if (announced.isValid() && TooLarge(announced)) {
-        return {{},
-                StoreResult::TooLarge(fileName, announced.width(), announced.height(), maxPixels_)};
+    if (announced.isValid()) {
+        const qint64 width = announced.width();
+        const qint64 height = announced.height();
+        if (TooLarge(announced))
+            return {{}, StoreResult::TooLarge(fileName, width, height, maxPixels_)};
+        // The reader's picture and the working one must both be possible here.
+        const int depth = DecodedDepth(decodedFormat);
+        const qint64 widest =
+            std::min(PictureMemory::WidestFor(depth), PictureMemory::WidestFor(32));
+        if (width > widest) return {{}, StoreResult::TooWide(fileName, width, height, widest)};
+        // A reader's picture of 32 bits a pixel becomes the working one in place.
+        const qint64 decodedBytes = (width * depth + 31) / 32 * 4 * height;
+        const qint64 peak =
+            decodedBytes + (depth == 32 ? 0 : kWorkingBytesPerPixel * width * height);
+        if (peak > memoryBudget()) {
+            return {{},
+                    StoreResult::NeedsTooMuchMemory(fileName, width, height, peak, memoryBudget())};
+        }
     }
     QImage picture;
-    if (!reader.read(&picture)) {
-        const bool saysWhy = reader.error() != QImageReader::UnknownError;
-        return {{}, StoreResult::Damaged(fileName, saysWhy ? reader.errorString() : QString())};
+    const bool read = reader.read(&picture);
+    const QString readerError =
+        reader.error() != QImageReader::UnknownError ? reader.errorString() : QString();
+    const QStringList said = messages.Finish();
+    if (!read) {
+        // A reader whose picture could not be had fails without a word of its own.
+        if (announced.isValid() &&
+            (SaysOutOfMemory(said) || !MemoryFor(announced, decodedFormat))) {
+            return {{}, StoreResult::NoMemory(fileName, announced.width(), announced.height())};
+        }
+        return {{}, StoreResult::Damaged(fileName, said.isEmpty() ? readerError : said.first())};
     }
     if (TooLarge(picture.size())) {
         return {{}, StoreResult::TooLarge(fileName, picture.width(), picture.height(), maxPixels_)};
     }
+    QString damage = said.isEmpty() ? picture_damage::OutsideColourTable(picture) : said.first();
+    if (damage.isEmpty()) damage = picture_damage::InFileBytes(format, head, tail);
 
     // Both steps work in place when the formats allow it, as they do for what the common
     // decoders produce; otherwise Qt allocates the converted picture.
@@ -87,7 +149,8 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
     picture.reinterpretAsFormat(StraightAlphaFormat(picture.format()));
     picture.convertTo(QImage::Format_RGBX8888);
     if (picture.isNull()) return {{}, StoreResult::NoMemory(fileName, size.width(), size.height())};
-    return {std::move(picture), {}};
+    if (damage.isEmpty()) return {std::move(picture), {}};
+    return {std::move(picture), StoreResult::LoadedDamaged(fileName, damage)};
 }
 
 bool PictureDecoder::TooLarge(QSize size) const {

@@ -1,5 +1,9 @@
 #include "PictureKind.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -47,9 +51,18 @@ bool PictureKind::alpha() const {
            QImage::toPixelFormat(pixels).alphaUsage() == QPixelFormat::UsesAlpha;
 }
 
-PictureKind KindOfPictureFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+PictureKind KindOfPictureFile(const FileName& path) {
+    if (path.isStream()) return {};
+    const int descriptor =
+        ::open(path.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return {};
+    struct stat status {};
+    QFile file;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {};
+    }
     PictureKind kind;
     QImageReader reader(&file);
     kind.format = reader.format();

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include "FileName.h"
+
 namespace zarvik {
 
 // What a picture file is, as far as its header tells: enough to say why the low bits of its
@@ -19,7 +21,8 @@ struct PictureKind {
     bool alpha() const;
 };
 
-// Reads only the header of the file at `path`; an unknown kind when it cannot be read.
-PictureKind KindOfPictureFile(const QString& path);
+// Reads only the header of the file at `path`; an unknown kind when it cannot be read, and
+// for anything but a regular file (a stream read once is gone, a named pipe may block).
+PictureKind KindOfPictureFile(const FileName& path);
 
 }  // namespace zarvik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <limits>
 
 namespace zarvik {
 
@@ -13,6 +14,11 @@ namespace zarvik {
 // of tens of megapixels that is most of the cost of a load.
 class PictureMemory {
   public:
+    // The widest picture Qt can hold at `depth` bits a pixel: a row's bits must fit an int.
+    static constexpr qint64 WidestFor(int depth) {
+        return (qint64{std::numeric_limits<int>::max()} - 31) / depth;
+    }
+
     // A width x height picture with undefined pixels; null if the memory cannot be had.
     static QImage Allocate(int width, int height);
 

@@ -1,10 +1,7 @@
 #include "PictureStore.h"
 
-#include <QFile>
-
 #include "BmpWriter.h"
 #include "PictureMemory.h"
-#include "ProgressFile.h"
 #include "QtEngine.h"
 #include "SavedFileCheck.h"
 
@@ -37,28 +34,20 @@ Raster PictureStore::raster() {
 
 Raster PictureStore::readOnlyRaster() const { return ReadOnlyRasterOf(picture_); }
 
-StoreResult PictureStore::LoadPictureFile(const QString& path, ProgressSink* progress) {
-    QFile file;
-    if (StoreResult opened = PictureDecoder::Open(path, file); !opened.ok()) return opened;
-
-    DecodedPicture decoded;
-    if (progress == nullptr) {
-        decoded = decoder_.Decode(file, path);
-    } else {
-        ProgressFile followed(file, *progress);
-        decoded = decoder_.Decode(followed, path);
-    }
+StoreResult PictureStore::LoadPictureFile(const FileName& path, ProgressSink* progress,
+                                          Streams streams) {
+    DecodedPicture decoded = decoder_.Load(path, streams, progress);
     if (!decoded.result.ok()) return decoded.result;
     picture_ = std::move(decoded.picture);
     backup_ = picture_;
-    return {};
+    return decoded.result;
 }
 
-StoreResult PictureStore::SavePictureFile(const QString& path) const {
+StoreResult PictureStore::SavePictureFile(const FileName& path) const {
     return BmpWriter::Save(picture_, path);
 }
 
-StoreResult PictureStore::CheckSavedFile(const QString& path) const {
+StoreResult PictureStore::CheckSavedFile(const FileName& path) const {
     return zarvik::CheckSavedFile(picture_, path);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ColourValue.h"
+#include "FileName.h"
 #include "PictureDecoder.h"
 #include "Progress.h"
 #include "Raster.h"
@@ -59,16 +60,20 @@ class PictureStore {
 
     // Decodes the whole file first; only then the working picture takes it, W and H become
     // its size, and the backup shares it. Writes to the previous picture are dropped.
-    // `progress`, when given, follows the reading of the file.
-    StoreResult LoadPictureFile(const QString& path, ProgressSink* progress = nullptr);
+    // `progress`, when given, follows the reading of the file. Anything but a regular file
+    // is refused unless `streams` allows reading it; a picture that loads from a damaged
+    // file comes with a warning (StoreResult::damaged()).
+    StoreResult LoadPictureFile(const FileName& path, ProgressSink* progress = nullptr,
+                                Streams streams = Streams::Refuse);
 
     // Writes the working picture, with every write since the last load or restore, as a
-    // 24-bit BMP file, whatever the extension. Changes nothing in the store.
-    StoreResult SavePictureFile(const QString& path) const;
+    // 24-bit BMP file, whatever the extension. Only a regular file is ever replaced; the
+    // standard output is written as a stream. Changes nothing in the store.
+    StoreResult SavePictureFile(const FileName& path) const;
 
     // Reads the file at `path` back and compares it with what SavePictureFile() writes for
     // the working picture: ok only when every byte, so every pixel, is there as written.
-    StoreResult CheckSavedFile(const QString& path) const;
+    StoreResult CheckSavedFile(const FileName& path) const;
 
     // The working picture takes the backup's picture again: every write since the last load
     // is gone. Does nothing while Empty or after DropBackup().

@@ -1,10 +1,13 @@
 #include "SavedFileCheck.h"
 
+#include <fcntl.h>
+
 #include <QFile>
 #include <QLocale>
 #include <vector>
 
 #include "BmpWriter.h"
+#include "SystemReason.h"
 
 namespace zarvik {
 namespace {
@@ -51,11 +54,18 @@ QString Bytes(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 }  // namespace
 
-StoreResult CheckSavedFile(const QImage& picture, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
+    const QString path = name.shown();
+    // Opened by its bytes, as it was written: its name need not be text.
+    const int descriptor = ::open(name.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    QFile file;
+    if (descriptor < 0 ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = descriptor < 0 ? SystemReason(errno) : file.errorString();
+        if (descriptor >= 0) ::close(descriptor);
         return StoreResult::NotVerified(
-            path, QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
+            path, QStringLiteral("that it cannot be opened (%1)").arg(reason));
+    }
     const qint64 expected = BmpWriter::FileSize(picture.width(), picture.height());
     if (file.size() != expected) {
         return StoreResult::NotVerified(path, QStringLiteral("%1 bytes where %2 were written")

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include "FileName.h"
 #include "StoreResult.h"
 
 namespace zarvik {
@@ -11,6 +12,6 @@ namespace zarvik {
 // file that `picture` makes: a disk that reported success but kept something else (a full
 // disk that lied, a file system or a tool that changed it) is caught before the user relies
 // on the file. Reads a chunk at a time, so the check needs no second picture in memory.
-StoreResult CheckSavedFile(const QImage& picture, const QString& path);
+StoreResult CheckSavedFile(const QImage& picture, const FileName& path);
 
 }  // namespace zarvik

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include "SystemReason.h"
+
 namespace zarvik {
 
 namespace {
@@ -27,9 +29,15 @@ StoreResult StoreResult::IsFolder(const QString& path) {
             QStringLiteral("Cannot load %1: it is a folder, not a file.").arg(Quoted(path))};
 }
 
-StoreResult StoreResult::CannotOpen(const QString& path, const QString& reason) {
+StoreResult StoreResult::NotAFile(const QString& path, const QString& kind) {
+    return {
+        Kind::Unreadable,
+        QStringLiteral("Cannot load %1: it is %2, not a regular file.").arg(Quoted(path), kind)};
+}
+
+StoreResult StoreResult::CannotOpen(const QString& path, int errorNumber) {
     return {Kind::Unreadable, QStringLiteral("Cannot load %1: the file cannot be opened (%2).")
-                                  .arg(Quoted(path), reason)};
+                                  .arg(Quoted(path), SystemReason(errorNumber))};
 }
 
 StoreResult StoreResult::ReadFailed(const QString& path, const QString& reason) {
@@ -41,6 +49,13 @@ StoreResult StoreResult::ReadFailed(const QString& path, const QString& reason) 
 StoreResult StoreResult::Empty(const QString& path) {
     return {Kind::Undecodable,
             QStringLiteral("Cannot load %1: the file is empty.").arg(Quoted(path))};
+}
+
+StoreResult StoreResult::PipeWithoutWriter(const QString& path) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: it is a named pipe (FIFO), and nothing was written to "
+                           "it.")
+                .arg(Quoted(path))};
 }
 
 StoreResult StoreResult::Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent) {
@@ -78,6 +93,38 @@ StoreResult StoreResult::NoMemory(const QString& path, qint64 width, qint64 heig
                 .arg(Quoted(path), Number(width), Number(height))};
 }
 
+StoreResult StoreResult::TooWide(const QString& path, qint64 width, qint64 height, qint64 widest) {
+    return {Kind::TooLarge,
+            QStringLiteral("Cannot load %1: the picture is %2 × %3 pixels, and a picture on this "
+                           "system can be at most %4 pixels wide.")
+                .arg(Quoted(path), Number(width), Number(height), Number(widest))};
+}
+
+StoreResult StoreResult::NeedsTooMuchMemory(const QString& path, qint64 width, qint64 height,
+                                            qint64 bytesNeeded, qint64 bytesAllowed) {
+    constexpr qint64 kMegabyte = qint64{1} << 20;
+    return {Kind::TooLarge,
+            QStringLiteral("Cannot load %1: decoding this %2 × %3 picture would take %4 MB of "
+                           "memory, more than the %5 MB that loading may use.")
+                .arg(Quoted(path), Number(width), Number(height),
+                     Number((bytesNeeded + kMegabyte - 1) / kMegabyte),
+                     Number(bytesAllowed / kMegabyte))};
+}
+
+StoreResult StoreResult::StreamTooLong(const QString& path, qint64 bound) {
+    return {Kind::TooLarge,
+            QStringLiteral("Cannot load %1: it goes on past %2 bytes, more than any picture "
+                           "within the pixel limit takes.")
+                .arg(Quoted(path), Number(bound))};
+}
+
+StoreResult StoreResult::LoadedDamaged(const QString& path, const QString& detail) {
+    const QString why = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    return {Kind::Ok, QStringLiteral("%1: the picture is damaged%2; what could be read of it is "
+                                     "loaded.")
+                          .arg(Quoted(path), why)};
+}
+
 StoreResult StoreResult::NoPicture(const QString& path) {
     return {Kind::NoPicture,
             QStringLiteral("Cannot save %1: no picture has been loaded.").arg(Quoted(path))};
@@ -95,6 +142,17 @@ StoreResult StoreResult::NotVerified(const QString& path, const QString& reason)
             QStringLiteral("Saved %1, but reading it back found %2: the file does not hold the "
                            "picture exactly. Save it again, to another disk if you can.")
                 .arg(Quoted(path), reason)};
+}
+
+StoreResult StoreResult::CannotWrite(const QString& path, int errorNumber) {
+    return CannotWrite(path, SystemReason(errorNumber));
+}
+
+StoreResult StoreResult::WillNotReplace(const QString& path, const QString& kind) {
+    return {Kind::NotWritable,
+            QStringLiteral("Cannot save %1: it is %2, and only a regular file is ever replaced. "
+                           "Nothing was written.")
+                .arg(Quoted(path), kind)};
 }
 
 }  // namespace zarvik

@@ -24,24 +24,43 @@ class [[nodiscard]] StoreResult {
 
     bool ok() const { return kind_ == Kind::Ok; }
     Kind kind() const { return kind_; }
-    // Plain words for the user that name the file and the reason; empty when ok().
+    // Plain words for the user that name the file and the reason; when ok(), empty, or the
+    // warning about a picture that loaded but is damaged.
     const QString& message() const { return message_; }
+    // Ok, but the user should know: the file was damaged and only part of it could be read.
+    bool damaged() const { return ok() && !message_.isEmpty(); }
 
     // Every message the store can give is made here, so that they read alike.
     static StoreResult NotFound(const QString& path);
     static StoreResult IsFolder(const QString& path);
-    static StoreResult CannotOpen(const QString& path, const QString& reason);
+    // Loading only ever reads regular files; `kind` says what the path is instead.
+    static StoreResult NotAFile(const QString& path, const QString& kind);
+    static StoreResult CannotOpen(const QString& path, int errorNumber);
     static StoreResult ReadFailed(const QString& path, const QString& reason);
     static StoreResult Empty(const QString& path);
+    // A named pipe that no program writes to: it is read without waiting for one.
+    static StoreResult PipeWithoutWriter(const QString& path);
     static StoreResult Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent);
     static StoreResult NotAPicture(const QString& path);
     // `reason` may be empty when the decoder gives none worth showing.
     static StoreResult Damaged(const QString& path, const QString& reason);
     static StoreResult TooLarge(const QString& path, qint64 width, qint64 height, qint64 maxPixels);
     static StoreResult NoMemory(const QString& path, qint64 width, qint64 height);
+    // A row wider than the system's pictures can be, though the picture is within the limit.
+    static StoreResult TooWide(const QString& path, qint64 width, qint64 height, qint64 widest);
+    // The decoder's own form of the picture would take more memory than loading may use.
+    static StoreResult NeedsTooMuchMemory(const QString& path, qint64 width, qint64 height,
+                                          qint64 bytesNeeded, qint64 bytesAllowed);
+    // A stream that goes on past what any picture within the limit can take.
+    static StoreResult StreamTooLong(const QString& path, qint64 bound);
+    // Ok: the picture loaded, but the file is damaged. `detail` may be empty.
+    static StoreResult LoadedDamaged(const QString& path, const QString& detail);
     static StoreResult NoPicture(const QString& path);
     static StoreResult CannotWrite(const QString& path, const QString& reason);
     static StoreResult NotVerified(const QString& path, const QString& reason);
+    static StoreResult CannotWrite(const QString& path, int errorNumber);
+    // Saving only ever replaces regular files; `kind` says what the path is instead.
+    static StoreResult WillNotReplace(const QString& path, const QString& kind);
 
   private:
     StoreResult(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}

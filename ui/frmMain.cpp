@@ -250,6 +250,8 @@ void frmMain::LoadFromPath(const QString& path) {
     txtPassword_KeyUp();
     SetProgressTwips(kProgressRestTwips);
     Beep();
+    // Only now: the picture the warning speaks of is on the screen.
+    if (loaded.damaged()) feedback_->MessageBox(loaded.message());
 }
 
 void frmMain::cmdSave_Click() {

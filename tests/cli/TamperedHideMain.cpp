@@ -10,8 +10,8 @@
 // after "hide".
 int main(int argc, char* argv[]) {
     const QCoreApplication app(argc, argv);
-    zarvik::SetReadBackTamper([](const QString& path) {
-        QFile file(path);
+    zarvik::SetReadBackTamper([](const QByteArray& path) {
+        QFile file(QFile::decodeName(path));
         if (!file.open(QIODevice::ReadWrite) || !file.seek(54 + 3)) return;
         char byte = 0;
         file.getChar(&byte);

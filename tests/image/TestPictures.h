@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <cstdint>
 #include <ostream>
@@ -81,6 +83,20 @@ inline Grid RandomColours(int width, int height, unsigned seed) {
 inline QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file of noise in `format`, which no format can squeeze much: cutting it loses pixels.
+inline QByteArray NoiseFile(const char* format, int width = 96, int height = 64) {
+    QImage noise(width, height, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            noise.setPixel(x, y, static_cast<uint>(random()) | 0xFF000000u);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, format).write(noise) ? bytes : QByteArray();
 }
 
 inline bool WriteAll(const QString& path, const QByteArray& bytes) {

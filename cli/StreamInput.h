@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "FileName.h"
+
+namespace zarvik {
+
+// The command line's file arguments: "-" is standard input for what is read and standard
+// output for the picture written; anything else is a name, taken byte for byte as given.
+FileName InputArgument(const QString& argument);
+FileName OutputArgument(const QString& argument);
+
+// The text's bytes from a file, a pipe or standard input, read as a stream up to `bound`
+// bytes, so that a device without end (/dev/zero) is refused rather than read until memory
+// runs out. None when they cannot be read or go past the bound, which has then been said.
+std::optional<QByteArray> ReadTextBytes(const FileName& source, qint64 bound);
+
+}  // namespace zarvik

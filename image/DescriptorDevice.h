@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QIODevice>
+
+namespace zarvik {
+
+// Writes straight to an open file descriptor and keeps the system's error number, which
+// QFile turns into text (and loses on the way, for a failed close).
+class DescriptorDevice final : public QIODevice {
+  public:
+    // The descriptor stays open and belongs to the caller.
+    explicit DescriptorDevice(int descriptor);
+
+    int descriptor() const { return descriptor_; }
+    // errno of the last failed write; 0 while none failed.
+    int error() const { return error_; }
+
+    bool isSequential() const override { return true; }
+
+  protected:
+    qint64 readData(char* /*data*/, qint64 /*maxSize*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+  private:
+    int descriptor_;
+    int error_ = 0;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,37 @@
+#include "PictureDamage.h"
+
+#include <QtEndian>
+
+namespace zarvik::picture_damage {
+
+QString OutsideColourTable(const QImage& decoded) {
+    if (decoded.format() != QImage::Format_Indexed8) return {};
+    const int colours = decoded.colorCount();
+    for (int y = 0; y < decoded.height(); ++y) {
+        const uchar* row = decoded.constScanLine(y);
+        for (int x = 0; x < decoded.width(); ++x) {
+            if (row[x] >= colours) {
+                return QStringLiteral("pixels use colour %1 of a table of %2")
+                    .arg(row[x])
+                    .arg(colours);
+            }
+        }
+    }
+    return {};
+}
+
+QString InFileBytes(const QByteArray& format, const QByteArray& head, const QByteArray& tail) {
+    if (format == "gif" && !tail.endsWith(';')) return QStringLiteral("the file is cut short");
+    constexpr int kBitFields = 3;  // BI_BITFIELDS: the colours are taken through masks
+    constexpr int kMasksEnd = 54 + 12;
+    if (format == "bmp" && head.size() >= kMasksEnd &&
+        qFromLittleEndian<quint32>(head.constData() + 30) == kBitFields &&
+        qFromLittleEndian<quint32>(head.constData() + 54) == 0 &&
+        qFromLittleEndian<quint32>(head.constData() + 58) == 0 &&
+        qFromLittleEndian<quint32>(head.constData() + 62) == 0) {
+        return QStringLiteral("its colour masks are all zero");
+    }
+    return {};
+}
+
+}  // namespace zarvik::picture_damage

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PictureStore.h"
+#include "RecordingFeedback.h"
+#include "ScriptedPaths.h"
+#include "frmMain.h"
+
+namespace zarvik {
+namespace {
+
+// The window's LOAD IMAGE and SAVE IMAGE given files that are not plain pictures.
+class WindowFilesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<frmMain>(
+            std::make_unique<test::RecordingFeedback>(&events),
+            std::make_unique<CommonDialog>(std::make_unique<test::ScriptedPaths>(&answers)));
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("in.bmp")), "BMP"));
+        Click(&frmMain::cmdLoad_Click, folder.filePath(QStringLiteral("in.bmp")));
+        ASSERT_EQ(window->store().W(), 30);
+    }
+
+    void Click(void (frmMain::*command)(), const QString& answer) {
+        answers.append(answer);
+        events.clear();
+        (window.get()->*command)();
+    }
+
+    QString Fifo() const {
+        const QString path = folder.filePath(QStringLiteral("pipe"));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    QStringList answers;
+    QStringList events;
+    std::unique_ptr<frmMain> window;
+};
+
+// Guards the frozen window: a named pipe is refused before it is opened, so LOAD never waits
+// for a writer, and the loaded picture stays.
+TEST_F(WindowFilesTest, LoadRefusesANamedPipeAtOnce) {
+    Click(&frmMain::cmdLoad_Click, Fifo());
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events[1].contains(u"named pipe")) << events[1].toStdString();
+    EXPECT_EQ(window->store().W(), 30);
+}
+
+// Guards SAVE IMAGE over a node: refused, naming it, and the node is still there.
+TEST_F(WindowFilesTest, SaveNeverReplacesANamedPipe) {
+    const QString pipe = Fifo();
+    Click(&frmMain::cmdSave_Click, pipe);
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events[1].contains(u"only a regular file is ever replaced"))
+        << events[1].toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Guards the damaged picture: it loads (what could be read is a picture), and once it is on
+// the screen a message box says it is damaged.
+TEST_F(WindowFilesTest, DamagedPictureLoadsAndSaysSo) {
+    QImage picture(8, 2, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(1, 2, 3), qRgb(4, 5, 6)});
+    picture.fill(1);
+    const QString path = folder.filePath(QStringLiteral("damaged.bmp"));
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 1);
+    file.write("\x09");  // a colour number past the two in the table
+    file.close();
+
+    Click(&frmMain::cmdLoad_Click, path);
+    EXPECT_EQ(events.size(), 4);
+    EXPECT_EQ(events.value(1), QStringLiteral("beep"));
+    EXPECT_TRUE(events.value(2).startsWith(u"box:")) << events.value(2).toStdString();
+    EXPECT_TRUE(events.value(2).contains(u"damaged.bmp"));
+    EXPECT_TRUE(events.value(2).contains(u"the picture is damaged"));
+    EXPECT_EQ(window->store().W(), 8);
+}
+
+}  // namespace
+}  // namespace zarvik
