@@ -46,6 +46,8 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
     setWindowTitle(QStringLiteral("Zarvik"));
     resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
+    // Nothing moves when the window is resized, so it is never smaller than its inner area.
+    setMinimumSize(size());
     FitFont();
     BuildControls();
     pctPicture->showPicture(&store_.picture());
@@ -99,6 +101,9 @@ void frmMain::BuildControls() {
     Place(pctPicture, 0, 0, 3612, 2772);
     Picture1 = Make<QFrame>(this, tr("Controls"));
     Place(Picture1, 0, 2880, 3612, 4692);
+    // The panel is opaque: the part of a tall picture behind it cannot be seen, and every
+    // caption on it stands on the window's plain background.
+    Picture1->setAutoFillBackground(true);
     pctBackup = Make<PictureView>(this, tr("Backup picture"));
     Place(pctBackup, 0, 0, 3612, 2772);
     pctBackup->hide();

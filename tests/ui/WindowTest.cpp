@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <map>
 
 #include "PasswordBox.h"
 #include "PictureStore.h"
@@ -113,6 +115,43 @@ TEST_F(WindowTest, StackingOrder) {
                            "Read message", "Apply message", "Exit", "Save image", "Load image",
                            "Password", "Show all characters", "Interference level", "Progress",
                            "Reset image"}));
+}
+
+// The colour most pixels of `area` (in window coordinates) have in a grab of the window.
+QRgb CommonestColour(const QImage& shot, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// A black picture taller than the room above the panel: every caption on the panel still
+// stands on the panel's own plain background.
+TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
+    QImage black(200, 600, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    const QString path = folder.filePath(QStringLiteral("black.bmp"));
+    ASSERT_TRUE(black.save(path, "BMP"));
+    Load(path);
+    ASSERT_GT(window->pctPicture->height(), window->Picture1->y() + window->Picture1->height());
+    const QImage shot = window->grab().toImage();
+    const QRgb plain = window->Picture1->palette().color(QPalette::Window).rgb();
+    for (QWidget* caption :
+         {static_cast<QWidget*>(window->Label1), static_cast<QWidget*>(window->Label2),
+          static_cast<QWidget*>(window->lblInterfere), static_cast<QWidget*>(window->lblMaxChars),
+          static_cast<QWidget*>(window->chkShowAll)}) {
+        const QRect area(caption->mapTo(window.get(), QPoint(0, 0)), caption->size());
+        EXPECT_EQ(CommonestColour(shot, area), plain) << caption->accessibleName().toStdString();
+    }
+}
+
+TEST_F(WindowTest, CannotBeMadeSmallerThanItsInnerArea) {
+    const QSize inner(241, 508);
+    EXPECT_EQ(window->minimumSize(), inner);
+    window->resize(40, 30);
+    EXPECT_EQ(window->size(), inner);
 }
 
 TEST_F(WindowTest, StartsWithOnlyLoadExitAndTheCheckBoxUsable) {
