@@ -15,6 +15,7 @@
 #include "CapacityEstimate.h"
 #include "CommonDialog.h"
 #include "Embedder.h"
+#include "LevelBar.h"
 #include "PasswordBox.h"
 #include "PasswordRule.h"
 #include "PictureStore.h"
@@ -142,8 +143,7 @@ void frmMain::BuildControls() {
     chkShowAll = Make<QCheckBox>(Picture1, tr("Show all characters"));
     chkShowAll->setText(QStringLiteral("Show all characters (even if no message)"));
     Place(chkShowAll, 120, 2400, 3372, 252);
-    hscInterfere = Make<QScrollBar>(Picture1, tr("Interference level"));
-    hscInterfere->setOrientation(Qt::Horizontal);
+    hscInterfere = Make<LevelBar>(Picture1, tr("Interference level"));
     hscInterfere->setRange(1, 24);
     hscInterfere->setSingleStep(1);
     hscInterfere->setPageStep(1);

@@ -354,6 +354,29 @@ TEST_F(WindowTest, LevelChangeUpdatesBothLabels) {
     EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: 1241");
 }
 
+// Keys on the focused level bar move it as on any horizontal scroll bar.
+TEST_F(WindowTest, LevelBarKeysRaiseToTheRightAndLowerToTheLeft) {
+    Load(MakePicture(20, 10));
+    window->hscInterfere->setFocus();
+    const struct {
+        Qt::Key key;
+        int from;
+        int to;
+    } rows[] = {
+        {Qt::Key_Right, 5, 6},   {Qt::Key_Down, 5, 6}, {Qt::Key_PageDown, 5, 6},
+        {Qt::Key_End, 5, 24},    {Qt::Key_Left, 5, 4}, {Qt::Key_Up, 5, 4},
+        {Qt::Key_PageUp, 5, 4},  {Qt::Key_Home, 5, 1}, {Qt::Key_Left, 1, 1},
+        {Qt::Key_Right, 24, 24},
+    };
+    for (const auto& row : rows) {
+        window->hscInterfere->setValue(row.from);
+        QTest::keyClick(window->hscInterfere, row.key);
+        EXPECT_EQ(window->hscInterfere->value(), row.to)
+            << QKeySequence(row.key).toString().toStdString() << " from " << row.from;
+    }
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 24");
+}
+
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     const QString in = MakePicture(40, 30);
     Load(in);
