@@ -30,6 +30,7 @@ namespace zarvik {
 namespace {
 
 constexpr int kProgressRestTwips = 12;
+const QString kPasswordNeeded = QStringLiteral("Approx. Max Chars: Password needed");
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
 
@@ -46,11 +47,9 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
     setWindowTitle(QStringLiteral("Zarvik"));
-    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
-    // Nothing moves when the window is resized, so it is never smaller than its inner area.
-    setMinimumSize(size());
-    FitFont();
     BuildControls();
+    FitLayout();
+    ApplyLayout();
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();
@@ -70,29 +69,46 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
 
 frmMain::~frmMain() = default;
 
-void frmMain::FitFont() {
-    // The layout's places were measured for a small 8-point system font. Keep the system's
-    // font, but make it small enough that the longest captions fit where they must.
-    const std::pair<QString, int> tightest[] = {
-        {QStringLiteral("Interference Level: 24"), 1572},
-        {QStringLiteral("Show all characters (even if no message)"), 3372 - 300},
-        {QStringLiteral("Approx. Max Chars: Password needed"), 3612},
+void frmMain::FitLayout() {
+    // The layout was drawn for a small system font. A larger font keeps its size: the whole
+    // layout grows instead, as it would on a screen of more dots per inch.
+    const auto caption = [](const QWidget* control, const QString& text) {
+        return control->fontMetrics().size(Qt::TextSingleLine, text);
     };
-    QFont fitted = font();
-    for (;;) {
-        const QFontMetrics metrics(fitted);
-        const bool fits =
-            std::all_of(std::begin(tightest), std::end(tightest), [&](const auto& caption) {
-                return metrics.horizontalAdvance(caption.first) <= twips_.ToPixelsX(caption.second);
-            });
-        if (fits || fitted.pointSizeF() <= 6.0) break;
-        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    std::vector<Twips::Room> rooms = {
+        // "Text:" stays left of the message box and "Password:" left of the password.
+        {{480, 0}, caption(Label1, Label1->text())},
+        {{840, 288}, caption(Label2, Label2->text())},
+        {{1560, 252}, caption(lblInterfere, QStringLiteral("Interference Level: 24"))},
+        {{3612, 252}, caption(lblMaxChars, kPasswordNeeded)},
+        {{3372, 252}, chkShowAll->sizeHint()},
+        {{0, 288}, {0, txtPassword->minimumSizeHint().height()}},
+        {{0, 252}, {0, hscInterfere->sizeHint().height()}},
+    };
+    for (const QPushButton* button : {cmdLoad, cmdApply, cmdSave, cmdRead, cmdReset, cmdExit})
+        rooms.push_back({{1692, 492}, button->sizeHint()});
+    twips_ = twips_.Fitting(rooms);
+}
+
+void frmMain::ApplyLayout() {
+    for (const auto& [control, twips] : placed_) {
+        if (twips.isEmpty()) {
+            control->move(twips_.ToPixelsX(twips.left()), twips_.ToPixelsY(twips.top()));
+            control->adjustSize();
+        } else {
+            control->setGeometry(
+                twips_.ToPixels(twips.left(), twips.top(), twips.width(), twips.height()));
+        }
     }
-    setFont(fitted);
+    shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
+                             twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
+    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
+    // Nothing moves when the window is resized, so it is never smaller than its inner area.
+    setMinimumSize(size());
 }
 
 void frmMain::Place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips_.ToPixels(left, top, width, height));
+    placed_.push_back({control, QRect(left, top, width, height)});
 }
 
 void frmMain::BuildControls() {
@@ -115,8 +131,7 @@ void frmMain::BuildControls() {
     const auto autoSizedLabel = [&](const QString& name, const QString& caption, int top) {
         auto* made = Make<QLabel>(Picture1, name);
         made->setText(caption);
-        made->move(0, twips_.ToPixelsY(top));
-        made->adjustSize();
+        Place(made, 0, top, 0, 0);
         return made;
     };
     Label1 = autoSizedLabel(tr("Text label"), QStringLiteral("Text:"), 40);
@@ -154,8 +169,6 @@ void frmMain::BuildControls() {
     Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
-    shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
-                             twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
     cmdReset = button(tr("Reset image"), QStringLiteral("RESET IMAGE"), 60, 4200);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),

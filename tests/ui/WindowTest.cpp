@@ -26,6 +26,12 @@ class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
+        OpenWindow();
+    }
+
+    // A new window in place of the one there is, in the application's font of the moment.
+    void OpenWindow() {
+        window.reset();
         window = std::make_unique<frmMain>(
             std::make_unique<test::RecordingFeedback>(&events),
             std::make_unique<CommonDialog>(
@@ -62,14 +68,25 @@ class WindowTest : public testing::Test {
     std::unique_ptr<frmMain> window;
 };
 
-struct Place {
-    const char* name;
-    QRect pixels;
+// The application's font for as long as it lives.
+class ApplicationFont {
+  public:
+    explicit ApplicationFont(const QFont& font) : before_(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(before_); }
+
+  private:
+    QFont before_;
 };
 
-// At 15 twips a pixel, each control where the layout puts it, relative to its container.
+// At 15 twips a pixel, with a font small enough for the layout as drawn, each control where
+// the layout puts it, relative to its container.
 TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_DOUBLE_EQ(Twips::ForScreen(window->screen()).perPixelX(), 15.0);
+    const ApplicationFont small(QFont(QStringLiteral("DejaVu Sans"), 6));
+    OpenWindow();
+    ASSERT_DOUBLE_EQ(window->twips().perPixelX(), 15.0);
     const std::vector<std::pair<QWidget*, QRect>> places = {
         {window->pctPicture, QRect(0, 0, 241, 185)},
         {window->Picture1, QRect(0, 192, 241, 313)},
@@ -130,29 +147,74 @@ QRgb CommonestColour(const QImage& shot, const QRect& area) {
 // A black picture taller than the room above the panel: every caption on the panel still
 // stands on the panel's own plain background.
 TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
-    QImage black(200, 600, QImage::Format_RGB888);
+    QImage black(200, 2000, QImage::Format_RGB888);
     black.fill(Qt::black);
     const QString path = folder.filePath(QStringLiteral("black.bmp"));
     ASSERT_TRUE(black.save(path, "BMP"));
     Load(path);
     ASSERT_GT(window->pctPicture->height(), window->Picture1->y() + window->Picture1->height());
     const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
     const QRgb plain = window->Picture1->palette().color(QPalette::Window).rgb();
     for (QWidget* caption :
          {static_cast<QWidget*>(window->Label1), static_cast<QWidget*>(window->Label2),
           static_cast<QWidget*>(window->lblInterfere), static_cast<QWidget*>(window->lblMaxChars),
           static_cast<QWidget*>(window->chkShowAll)}) {
-        const QRect area(caption->mapTo(window.get(), QPoint(0, 0)), caption->size());
-        EXPECT_EQ(CommonestColour(shot, area), plain) << caption->accessibleName().toStdString();
+        const QRectF area(caption->mapTo(window.get(), QPoint(0, 0)), caption->size());
+        const QRect pixels(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() &
+                           shot.rect());
+        EXPECT_EQ(CommonestColour(shot, pixels), plain) << caption->accessibleName().toStdString();
     }
 }
 
 TEST_F(WindowTest, CannotBeMadeSmallerThanItsInnerArea) {
-    const QSize inner(241, 508);
+    const QSize inner(window->twips().ToPixelsX(3612), window->twips().ToPixelsY(7620));
     EXPECT_EQ(window->minimumSize(), inner);
     window->resize(40, 30);
     EXPECT_EQ(window->size(), inner);
 }
+
+// The user's font stays as it is, on every control; the layout grows around it so that every
+// caption fits its place, and the picture still shows one pixel on one pixel.
+class WindowFontTest : public WindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WindowFontTest, LayoutGrowsAroundTheUsersFont) {
+    QFont font = QApplication::font();
+    if (GetParam() > 0) font.setPointSize(GetParam());
+    const ApplicationFont chosen(font);
+    OpenWindow();
+    EXPECT_LE(window->twips().perPixelX(), Twips::ForScreen(window->screen()).perPixelX());
+    EXPECT_DOUBLE_EQ(window->twips().perPixelX(), window->twips().perPixelY());
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        EXPECT_FALSE(control->testAttribute(Qt::WA_SetFont)) << control->objectName().toStdString();
+        EXPECT_EQ(control->font(), font) << control->objectName().toStdString();
+    }
+
+    Load(MakePicture(30, 20));
+    window->hscInterfere->setValue(24);
+    const auto fits = [](const QWidget* control) {
+        EXPECT_LE(control->sizeHint().width(), control->width())
+            << control->accessibleName().toStdString();
+        EXPECT_LE(control->sizeHint().height(), control->height() + 1)
+            << control->accessibleName().toStdString();
+    };
+    for (const QWidget* control :
+         {static_cast<QWidget*>(window->lblInterfere), static_cast<QWidget*>(window->chkShowAll),
+          static_cast<QWidget*>(window->cmdLoad), static_cast<QWidget*>(window->cmdApply),
+          static_cast<QWidget*>(window->cmdSave), static_cast<QWidget*>(window->cmdRead),
+          static_cast<QWidget*>(window->cmdReset), static_cast<QWidget*>(window->cmdExit)})
+        fits(control);
+    EXPECT_LE(window->lblMaxChars->sizeHint().width(), window->lblMaxChars->width());
+    EXPECT_LE(window->Label1->geometry().right(), window->txtText->x() - window->Picture1->x());
+    EXPECT_LE(window->Label2->geometry().right(), window->txtPassword->x());
+    EXPECT_GE(window->txtPassword->height(), window->txtPassword->minimumSizeHint().height());
+    EXPECT_EQ(window->pctPicture->contentsRect().size(),
+              PictureView::InnerSizeFor(QSize(30, 20), window->devicePixelRatioF()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowFontTest, testing::Values(0, 14, 20), [](const auto& row) {
+    return row.param == 0 ? std::string("Default") : std::to_string(row.param) + "pt";
+});
 
 TEST_F(WindowTest, StartsWithOnlyLoadExitAndTheCheckBoxUsable) {
     for (QWidget* off :
