@@ -145,6 +145,8 @@ void frmMain::BuildControls() {
     const auto button = [&](const QString& name, const QString& caption, int left, int top) {
         auto* made = Make<QPushButton>(Picture1, name);
         made->setText(caption);
+        // Enter presses the focused button, as Space does.
+        made->setAutoDefault(true);
         Place(made, left, top, 1692, 492);
         return made;
     };

@@ -439,6 +439,19 @@ TEST_F(WindowTest, LevelBarKeysRaiseToTheRightAndLowerToTheLeft) {
     EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 24");
 }
 
+// Enter, the keypad's Enter and Space each press the focused button once.
+TEST_F(WindowTest, EnterAndSpacePressTheFocusedButton) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        window->cmdLoad->setFocus();
+        const qsizetype before = requests.size();
+        QTest::keyClick(window->cmdLoad, key);
+        EXPECT_EQ(requests.size(), before + 1) << QKeySequence(key).toString().toStdString();
+    }
+    window->cmdExit->setFocus();
+    QTest::keyClick(window->cmdExit, Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     const QString in = MakePicture(40, 30);
     Load(in);
