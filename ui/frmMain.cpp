@@ -15,6 +15,7 @@
 #include "CapacityEstimate.h"
 #include "CommonDialog.h"
 #include "Embedder.h"
+#include "FocusMark.h"
 #include "LevelBar.h"
 #include "PasswordBox.h"
 #include "PasswordRule.h"
@@ -34,9 +35,12 @@ const QString kPasswordNeeded = QStringLiteral("Approx. Max Chars: Password need
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
 
+// A control named as the window's code knows it. Controls without a caption of their own carry
+// a name for assistive tools; the others go by what they show.
 template <class Control>
-Control* Make(QWidget* parent, const QString& accessibleName) {
+Control* Make(QWidget* parent, const QString& objectName, const QString& accessibleName = {}) {
     auto* control = new Control(parent);
+    control->setObjectName(objectName);
     control->setAccessibleName(accessibleName);
     return control;
 }
@@ -114,17 +118,17 @@ void frmMain::Place(QWidget* control, int left, int top, int width, int height) 
 void frmMain::BuildControls() {
     // Direct children, back to front: the image view lies behind everything, so a tall
     // picture continues behind the panel and the message text.
-    pctPicture = Make<PictureView>(this, tr("Picture"));
+    pctPicture = Make<PictureView>(this, QStringLiteral("pctPicture"), tr("Picture"));
     Place(pctPicture, 0, 0, 3612, 2772);
-    Picture1 = Make<QFrame>(this, tr("Controls"));
+    Picture1 = Make<QFrame>(this, QStringLiteral("Picture1"), tr("Controls"));
     Place(Picture1, 0, 2880, 3612, 4692);
     // The panel is opaque: the part of a tall picture behind it cannot be seen, and every
     // caption on it stands on the window's plain background.
     Picture1->setAutoFillBackground(true);
-    pctBackup = Make<PictureView>(this, tr("Backup picture"));
+    pctBackup = Make<PictureView>(this, QStringLiteral("pctBackup"), tr("Backup picture"));
     Place(pctBackup, 0, 0, 3612, 2772);
     pctBackup->hide();
-    txtText = Make<TextBox>(this, tr("Message text"));
+    txtText = Make<TextBox>(this, QStringLiteral("txtText"), tr("Message text"));
     Place(txtText, 480, 2880, 3132, 1332);
 
     // Inside the panel, back to front: the labels behind all the rest.
@@ -134,49 +138,62 @@ void frmMain::BuildControls() {
         Place(made, 0, top, 0, 0);
         return made;
     };
-    Label1 = autoSizedLabel(tr("Text label"), QStringLiteral("Text:"), 40);
-    Label2 = autoSizedLabel(tr("Password label"), QStringLiteral("Password:"), 1476);
-    lblInterfere = Make<QLabel>(Picture1, tr("Interference level label"));
+    Label1 = autoSizedLabel(QStringLiteral("Label1"), QStringLiteral("Text:"), 40);
+    Label2 = autoSizedLabel(QStringLiteral("Label2"), QStringLiteral("Password:"), 1476);
+    lblInterfere = Make<QLabel>(Picture1, QStringLiteral("lblInterfere"));
     Place(lblInterfere, 0, 1800, 1572, 252);
-    lblMaxChars = Make<QLabel>(Picture1, tr("Capacity"));
+    lblMaxChars = Make<QLabel>(Picture1, QStringLiteral("lblMaxChars"));
     Place(lblMaxChars, 0, 2160, 3612, 252);
 
     // The six buttons share one size, 1692 x 492.
-    const auto button = [&](const QString& name, const QString& caption, int left, int top) {
-        auto* made = Make<QPushButton>(Picture1, name);
+    const auto button = [&](const QString& name, const QString& accessibleName,
+                            const QString& caption, int left, int top) {
+        auto* made = Make<QPushButton>(Picture1, name, accessibleName);
         made->setText(caption);
         // Enter presses the focused button, as Space does.
         made->setAutoDefault(true);
         Place(made, left, top, 1692, 492);
         return made;
     };
-    cmdRead = button(tr("Read message"), QStringLiteral("READ MESSAGE"), 1860, 3600);
-    cmdApply = button(tr("Apply message"), QStringLiteral("APPLY MESSAGE"), 1860, 3000);
-    cmdExit = button(tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
-    cmdSave = button(tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
-    cmdLoad = button(tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
-    txtPassword = Make<PasswordBox>(Picture1, tr("Password"));
+    cmdRead = button(QStringLiteral("cmdRead"), tr("Read message"), QStringLiteral("READ MESSAGE"),
+                     1860, 3600);
+    cmdApply = button(QStringLiteral("cmdApply"), tr("Apply message"),
+                      QStringLiteral("APPLY MESSAGE"), 1860, 3000);
+    cmdExit = button(QStringLiteral("cmdExit"), tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
+    cmdSave =
+        button(QStringLiteral("cmdSave"), tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
+    cmdLoad =
+        button(QStringLiteral("cmdLoad"), tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
+    txtPassword = Make<PasswordBox>(Picture1, QStringLiteral("txtPassword"), tr("Password"));
     Place(txtPassword, 840, 1440, 2772, 288);
-    chkShowAll = Make<QCheckBox>(Picture1, tr("Show all characters"));
+    chkShowAll = Make<QCheckBox>(Picture1, QStringLiteral("chkShowAll"), tr("Show all characters"));
     chkShowAll->setText(QStringLiteral("Show all characters (even if no message)"));
     Place(chkShowAll, 120, 2400, 3372, 252);
-    hscInterfere = Make<LevelBar>(Picture1, tr("Interference level"));
+    hscInterfere =
+        Make<LevelBar>(Picture1, QStringLiteral("hscInterfere"), tr("Interference level"));
     hscInterfere->setRange(1, 24);
     hscInterfere->setSingleStep(1);
     hscInterfere->setPageStep(1);
     // A drag reports its value once, when the thumb is released.
     hscInterfere->setTracking(false);
     Place(hscInterfere, 1560, 1800, 2052, 252);
-    Picture2 = Make<QFrame>(Picture1, tr("Progress"));
+    Picture2 = Make<QFrame>(Picture1, QStringLiteral("Picture2"), tr("Progress"));
     Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
-    cmdReset = button(tr("Reset image"), QStringLiteral("RESET IMAGE"), 60, 4200);
+    shpProgress->setObjectName(QStringLiteral("shpProgress"));
+    cmdReset = button(QStringLiteral("cmdReset"), tr("Reset image"), QStringLiteral("RESET IMAGE"),
+                      60, 4200);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                          static_cast<QWidget*>(hscInterfere)})
         box->setFocusPolicy(Qt::StrongFocus);
+    // These draw no focus of their own; every control that has the focus shows it.
+    for (QWidget* unmarked : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
+                              static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
+                              static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(txtText)})
+        FocusMark::Install(unmarked);
     // Not the visual order: the buttons come from the bottom right upwards.
     const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
                                         cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,

@@ -121,17 +121,15 @@ TEST_F(WindowTest, StackingOrder) {
     const auto stack = [](const QWidget* parent) {
         QStringList names;
         for (const QObject* child : parent->children())
-            if (const auto* widget = qobject_cast<const QWidget*>(child))
-                names.append(widget->accessibleName());
+            if (child->isWidgetType() && !child->objectName().isEmpty())
+                names.append(child->objectName());
         return names;
     };
-    EXPECT_EQ(stack(window.get()),
-              (QStringList{"Picture", "Controls", "Backup picture", "Message text"}));
+    EXPECT_EQ(stack(window.get()), (QStringList{"pctPicture", "Picture1", "pctBackup", "txtText"}));
     EXPECT_EQ(stack(window->Picture1),
-              (QStringList{"Text label", "Password label", "Interference level label", "Capacity",
-                           "Read message", "Apply message", "Exit", "Save image", "Load image",
-                           "Password", "Show all characters", "Interference level", "Progress",
-                           "Reset image"}));
+              (QStringList{"Label1", "Label2", "lblInterfere", "lblMaxChars", "cmdRead", "cmdApply",
+                           "cmdExit", "cmdSave", "cmdLoad", "txtPassword", "chkShowAll",
+                           "hscInterfere", "Picture2", "cmdReset"}));
 }
 
 // The colour most pixels of `area` (in window coordinates) have in a grab of the window.
@@ -163,7 +161,7 @@ TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
         const QRectF area(caption->mapTo(window.get(), QPoint(0, 0)), caption->size());
         const QRect pixels(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() &
                            shot.rect());
-        EXPECT_EQ(CommonestColour(shot, pixels), plain) << caption->accessibleName().toStdString();
+        EXPECT_EQ(CommonestColour(shot, pixels), plain) << caption->objectName().toStdString();
     }
 }
 
@@ -450,6 +448,43 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedButton) {
     window->cmdExit->setFocus();
     QTest::keyClick(window->cmdExit, Qt::Key_Return);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Wherever Tab takes the focus, the control that has it looks different from when nothing has
+// it, in the part of it that can be seen.
+TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
+    Load(MakePicture(60, 500));  // taller than the room above the panel
+    window->pctPicture->setFocus();
+    QStringList unmarked;
+    for (int i = 0; i < 13; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        const QImage marked = window->grab().toImage();
+        focused->clearFocus();
+        const QImage plain = window->grab().toImage();
+        const qreal ratio = marked.devicePixelRatio();
+        const QRect seen =
+            QRect(focused->mapTo(window.get(), QPoint(0, 0)), focused->size()) & window->rect();
+        const QRect pixels =
+            QRectF(QPointF(seen.topLeft()) * ratio, QSizeF(seen.size()) * ratio).toAlignedRect();
+        if (marked.copy(pixels) == plain.copy(pixels)) unmarked << focused->accessibleName();
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(unmarked, QStringList());
+}
+
+// A picture box's mark lies where the box can be seen, not behind the panel.
+TEST_F(WindowTest, PictureMarkStaysAboveThePanel) {
+    Load(MakePicture(60, 500));
+    window->pctPicture->setFocus();
+    const auto* mark =
+        window->pctPicture->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->geometry(), QRect(0, 0, window->pctPicture->width(), window->Picture1->y()));
+    window->cmdLoad->setFocus();
+    EXPECT_FALSE(mark->isVisible());
 }
 
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
