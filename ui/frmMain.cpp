@@ -177,8 +177,7 @@ void frmMain::BuildControls() {
     // A drag reports its value once, when the thumb is released.
     hscInterfere->setTracking(false);
     Place(hscInterfere, 1560, 1800, 2052, 252);
-    Picture2 = Make<QFrame>(Picture1, QStringLiteral("Picture2"), tr("Progress"));
-    Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Picture2 = Make<ProgressTrack>(Picture1, QStringLiteral("Picture2"), tr("Progress"));
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
     shpProgress->setObjectName(QStringLiteral("shpProgress"));

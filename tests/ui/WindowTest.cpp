@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -485,6 +486,45 @@ TEST_F(WindowTest, PictureMarkStaysAboveThePanel) {
     EXPECT_EQ(mark->geometry(), QRect(0, 0, window->pctPicture->width(), window->Picture1->y()));
     window->cmdLoad->setFocus();
     EXPECT_FALSE(mark->isVisible());
+}
+
+QString AccessibleText(QObject* control, QAccessible::Text kind = QAccessible::Name) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face != nullptr ? face->text(kind) : QStringLiteral("(none)");
+}
+
+// Screen readers hear what the labels show, and hear it change; the progress bar tells how
+// far it has come; controls without a caption of their own keep a name that says what they are.
+TEST_F(WindowTest, AssistiveToolsHearWhatTheWindowShows) {
+    Load(MakePicture(40, 30));
+    EXPECT_EQ(AccessibleText(window->Label1), "Text:");
+    EXPECT_EQ(AccessibleText(window->Label2), "Password:");
+    EXPECT_EQ(AccessibleText(window->lblMaxChars), "Approx. Max Chars: Password needed");
+    EXPECT_EQ(AccessibleText(window->lblInterfere), "Interference Level: 1");
+    EXPECT_EQ(AccessibleText(window->pctPicture), "Picture");
+    EXPECT_EQ(AccessibleText(window->Picture1), "Controls");
+    EXPECT_EQ(AccessibleText(window->txtPassword), "Password");
+    EXPECT_EQ(AccessibleText(window->hscInterfere), "Interference level");
+
+    QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window->Picture2);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(progress->text(QAccessible::Name), "Progress");
+    ASSERT_NE(progress->valueInterface(), nullptr);
+    EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 0);
+
+    // (The change events themselves go out only where an assistive tool listens, which the
+    // offscreen platform never has.)
+    window->hscInterfere->setFocus();
+    QTest::keyClick(window->hscInterfere, Qt::Key_Right);
+    EXPECT_EQ(AccessibleText(window->lblInterfere), "Interference Level: 2");
+
+    window->txtText->setPlainText(QString(100, QLatin1Char('x')));
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 100);
+    EXPECT_EQ(progress->text(QAccessible::Value), "100%");
+    EXPECT_EQ(AccessibleText(window->lblMaxChars), window->lblMaxChars->text());
 }
 
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
