@@ -311,10 +311,11 @@ void frmMain::cmdApply_Click() {
     txtPassword->clear();
 
     if (!report.messageBox.empty()) feedback_->MessageBox(Words(report.messageBox));
-    if (report.end == ApplyEnd::TextCut && report.textKept > 0)
-        txtText->setPlainText(FirstCharacters(text, static_cast<std::size_t>(report.textKept)));
-    else
-        txtText->clear();
+    // The user's text, cut or gone, comes back with one undo.
+    txtText->replaceAllAsOneStep(
+        report.end == ApplyEnd::TextCut && report.textKept > 0
+            ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
+            : QString());
     lblMaxChars->setText(Words(report.label));
     if (report.beep()) feedback_->Beep();
 }
@@ -335,7 +336,8 @@ void frmMain::cmdRead_Click() {
         feedback_->SetBusy(false);
         return;
     }
-    txtText->setPlainText(TextOfCodes(state_.msg));
+    // The text the message replaces comes back with one undo.
+    txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
     if (!report.messageBox.empty())
         feedback_->MessageBox(Words(report.messageBox));
     else

@@ -527,6 +527,45 @@ TEST_F(WindowTest, AssistiveToolsHearWhatTheWindowShows) {
     EXPECT_EQ(AccessibleText(window->lblMaxChars), window->lblMaxChars->text());
 }
 
+// What APPLY cuts or empties and what READ replaces comes back with one Ctrl+Z, and goes
+// again with one Ctrl+Y; typing before it is undone as before.
+TEST_F(WindowTest, ApplyAndReadChangesAreOneUndoStepEach) {
+    Load(MakePicture(10, 10));
+    const auto typeText = [&](const QString& text) {
+        window->txtText->setFocus();
+        QTest::keyClicks(window->txtText, text);
+    };
+    const auto undo = [&] { QTest::keyClick(window->txtText, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [&] { QTest::keyClick(window->txtText, Qt::Key_Y, Qt::ControlModifier); };
+
+    typeText("HELLO WORLD");
+    TypePassword("A");
+    window->cmdApply_Click();
+    ASSERT_EQ(window->txtText->toPlainText(), "HELLO");  // cut to what fitted
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "HELLO WORLD");
+    redo();
+    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
+
+    Load(MakePicture(40, 30));
+    typeText("hidden");
+    TypePassword("A");
+    window->cmdApply_Click();
+    ASSERT_EQ(window->txtText->toPlainText(), "");  // emptied after a whole apply
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "hidden");
+
+    window->txtText->clear();
+    typeText("my draft");
+    TypePassword("A");
+    window->cmdRead_Click();
+    ASSERT_EQ(window->txtText->toPlainText(), "hidden");
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "my draft");
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+}
+
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     const QString in = MakePicture(40, 30);
     Load(in);
