@@ -249,8 +249,13 @@ void frmMain::SetProgressTwips(int twips) {
 
 void frmMain::cmdLoad_Click() {
     if (HeldOff()) return;
+    // The pointer is busy while the picture loads, not while the user chooses it.
+    const std::optional<QString> path = AskPath(FileDialog::Open);
+    if (!path) return;
+    // A large picture takes a while: first the window shows again where the dialog was.
+    repaint();
     feedback_->SetBusy(true);
-    if (const std::optional<QString> path = AskPath(FileDialog::Open)) LoadFromPath(*path);
+    LoadFromPath(*path);
     feedback_->SetBusy(false);
 }
 
@@ -272,15 +277,16 @@ void frmMain::LoadFromPath(const QString& path) {
 
 void frmMain::cmdSave_Click() {
     if (HeldOff()) return;
+    const std::optional<QString> path = AskPath(FileDialog::Save);
+    if (!path) return;
+    repaint();
     feedback_->SetBusy(true);
-    if (const std::optional<QString> path = AskPath(FileDialog::Save)) {
-        const StoreResult saved = store_.SavePictureFile(*path);
-        if (saved.ok())
-            feedback_->Beep();
-        else
-            feedback_->MessageBox(saved.message());
-    }
+    const StoreResult saved = store_.SavePictureFile(*path);
     feedback_->SetBusy(false);
+    if (saved.ok())
+        feedback_->Beep();
+    else
+        feedback_->MessageBox(saved.message());
 }
 
 void frmMain::cmdReset_Click() {
@@ -338,11 +344,11 @@ void frmMain::cmdRead_Click() {
     }
     // The text the message replaces comes back with one undo.
     txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
+    feedback_->SetBusy(false);
     if (!report.messageBox.empty())
         feedback_->MessageBox(Words(report.messageBox));
     else
         feedback_->Beep();
-    feedback_->SetBusy(false);
 }
 
 void frmMain::hscInterfere_Change() {

@@ -264,7 +264,7 @@ TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
     window->txtText->setPlainText("kept");
     events.clear();
     Load(QString());  // cancel
-    EXPECT_EQ(events, (QStringList{"busy", "idle"}));
+    EXPECT_EQ(events, QStringList());
     EXPECT_EQ(window->txtText->toPlainText(), "kept");
     EXPECT_EQ(window->store().W(), 30);
 }
@@ -304,7 +304,7 @@ TEST_F(WindowTest, ApplyThenReadFindsTheTextAtItsLevel) {
     events.clear();
     window->cmdRead_Click();
     EXPECT_EQ(window->txtText->toPlainText(), "Hello, Zarvik! ");  // the marker ends it
-    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(window->hscInterfere->value(), 5);
     EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 5");
 }
@@ -340,7 +340,7 @@ TEST_F(WindowTest, MissingMarkerIsReportedOnApplyAndOnRead) {
     TypePassword("A");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "box:Incomplete message found.", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:Incomplete message found."}));
     EXPECT_EQ(window->txtText->toPlainText(), "HI");
 }
 
@@ -386,7 +386,7 @@ TEST_F(WindowTest, ReadWithAWrongOrNoPassword) {
     TypePassword("B");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "box:No message found!", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->txtText->toPlainText(), "");
 }
@@ -566,6 +566,48 @@ TEST_F(WindowTest, ApplyAndReadChangesAreOneUndoStepEach) {
     EXPECT_EQ(window->txtText->toPlainText(), "");
 }
 
+// Notes each paint of the window itself in the window's event list.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QStringList* events) : events_(events) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) events_->append(QStringLiteral("paint"));
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QStringList* events_;
+};
+
+// Once the dialog has closed, the window paints itself before the long work starts, and the
+// busy pointer shows only for that work: not while the dialog is open.
+TEST_F(WindowTest, WindowRepaintsBeforeALoadOrSaveAndIsBusyOnlyForTheWork) {
+    const QString in = MakePicture(30, 20);
+    PaintRecorder paints(&events);
+    window->installEventFilter(&paints);
+    events.clear();
+    Load(in);
+    EXPECT_EQ(events, (QStringList{"paint", "busy", "beep", "idle"}));
+
+    answers.append(folder.filePath(QStringLiteral("out.bmp")));
+    events.clear();
+    window->cmdSave_Click();
+    EXPECT_EQ(events, (QStringList{"paint", "busy", "idle", "beep"}));
+    window->removeEventFilter(&paints);
+}
+
+// A save that fails says why in a box, without a beep, once the pointer is normal again.
+TEST_F(WindowTest, FailedSaveShowsWhyWithoutABeep) {
+    Load(MakePicture(30, 20));
+    answers.append(folder.filePath(QStringLiteral("no such folder/out.bmp")));
+    events.clear();
+    window->cmdSave_Click();
+    ASSERT_EQ(events.size(), 3) << events.join(' ').toStdString();
+    EXPECT_EQ(events.mid(0, 2), (QStringList{"busy", "idle"}));
+    EXPECT_TRUE(events[2].startsWith("box:")) << events[2].toStdString();
+    EXPECT_FALSE(events.contains("beep"));
+}
+
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     const QString in = MakePicture(40, 30);
     Load(in);
@@ -579,7 +621,7 @@ TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     answers.append(out);
     events.clear();
     window->cmdSave_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(requests.last().title, "SAVE IMAGE");
 
     Load(out);
