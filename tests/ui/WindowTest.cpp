@@ -23,6 +23,8 @@
 namespace zarvik {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -631,23 +633,103 @@ TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     EXPECT_EQ(window->pctPicture->picture(), loaded);
 }
 
-// While a read lets events run, a click on another command does nothing.
+// While a read lets events run, a click on any other command does nothing: no dialog, no
+// second read, no apply, no change to the picture or the texts.
 TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
     Load(MakePicture(40, 30));
+    window->txtText->setPlainText("draft");
     TypePassword("B");
-    int loadsDuringRead = 0;
+    const QImage before = window->pctPicture->picture().copy();
+    QStringList duringRead;
+    qsizetype dialogsDuringRead = 0;
     QObject::connect(window->hscInterfere, &QScrollBar::valueChanged, window.get(), [&](int level) {
-        if (level == 2) {
-            answers.append(QString());
-            const qsizetype before = requests.size();
-            window->cmdLoad->click();
-            window->cmdReset->click();
-            loadsDuringRead += static_cast<int>(requests.size() - before);
-        }
+        if (level != 2) return;
+        answers.append({QString(), QString()});
+        const qsizetype dialogs = requests.size();
+        const qsizetype seen = events.size();
+        for (QPushButton* command : {window->cmdLoad, window->cmdReset, window->cmdApply,
+                                     window->cmdRead, window->cmdSave})
+            command->click();
+        dialogsDuringRead = requests.size() - dialogs;
+        duringRead = events.mid(seen);
     });
+    events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(loadsDuringRead, 0);
+    EXPECT_EQ(dialogsDuringRead, 0);
+    EXPECT_EQ(duringRead, QStringList());
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
     EXPECT_EQ(window->hscInterfere->value(), 24);
+    EXPECT_EQ(window->pctPicture->picture(), before);
+}
+
+TEST_F(WindowTest, FocusStartsOnThePicture) {
+    EXPECT_EQ(QApplication::focusWidget(), window->pctPicture);
+}
+
+// The dialogs as LOAD IMAGE and SAVE IMAGE ask for them: filters, options, default extension,
+// filter index, start folder and title. Options are never cleared, so they add up.
+TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
+    const QString folderEnd = frmMain::StartFolder() + u"\0\0"_s;
+    answers.append({QString(), QString(), QString()});
+    window->cmdLoad_Click();
+    window->cmdSave_Click();
+    window->cmdLoad_Click();
+    ASSERT_EQ(requests.size(), 3);
+
+    const DialogRequest& load = requests[0];
+    EXPECT_EQ(load.title, "LOAD IMAGE");
+    EXPECT_EQ(load.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
+    EXPECT_EQ(load.filterIndex, 1);
+    EXPECT_EQ(load.defaultExt, u".bmp\0\0"_s);
+    EXPECT_EQ(load.initialDir, folderEnd);
+    EXPECT_EQ(load.flags, 0x1800u);  // the file and its path must exist
+    EXPECT_EQ(load.owner, window.get());
+
+    const DialogRequest& save = requests[1];
+    EXPECT_EQ(save.title, "SAVE IMAGE");
+    EXPECT_EQ(save.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0\0\0\0"_s);
+    EXPECT_EQ(save.filterIndex, 1);
+    EXPECT_EQ(save.defaultExt, u".bmp\0\0"_s);
+    EXPECT_EQ(save.initialDir, folderEnd);
+    EXPECT_EQ(save.flags, 0x1802u);  // the load's options, and ask before replacing a file
+
+    EXPECT_EQ(requests[2].flags, 0x1802u);
+}
+
+// A second picture starts a fresh job: text, password and estimate go back to their start,
+// while the level and its label stay as the user left them.
+TEST_F(WindowTest, SecondLoadEmptiesTheTextsAndKeepsTheLevel) {
+    Load(MakePicture(40, 30));
+    window->hscInterfere->setValue(7);
+    window->chkShowAll->setChecked(true);
+    window->txtText->setPlainText("draft");
+    TypePassword("AB");
+    ASSERT_NE(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+    events.clear();
+    Load(MakePicture(20, 20, QStringLiteral("second.bmp")));
+    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(window->store().W(), 20);
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->txtPassword->text(), "");
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+    EXPECT_EQ(window->hscInterfere->value(), 7);
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 7");
+    EXPECT_TRUE(window->chkShowAll->isChecked());
+}
+
+// When not even the header word fits, nothing of the text is kept: the box empties and the
+// label says no character fits.
+TEST_F(WindowTest, ApplyWhereNoCharacterFitsEmptiesTheText) {
+    Load(MakePicture(6, 6));
+    window->txtText->setPlainText("HELLO");
+    TypePassword("A");
+    events.clear();
+    window->cmdApply_Click();
+    EXPECT_EQ(events,
+              (QStringList{"busy", "idle",
+                           "box:Unable to apply all text.  The textbox shows the actual amount."}));
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 0");
 }
 
 }  // namespace
