@@ -4,13 +4,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <algorithm>
 
 #include "CapacityEstimate.h"
 #include "CommonDialog.h"
@@ -31,7 +29,6 @@ namespace zarvik {
 namespace {
 
 constexpr int kProgressRestTwips = 12;
-const QString kPasswordNeeded = QStringLiteral("Approx. Max Chars: Password needed");
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
 
@@ -84,7 +81,7 @@ void frmMain::FitLayout() {
         {{480, 0}, caption(Label1, Label1->text())},
         {{840, 288}, caption(Label2, Label2->text())},
         {{1560, 252}, caption(lblInterfere, QStringLiteral("Interference Level: 24"))},
-        {{3612, 252}, caption(lblMaxChars, kPasswordNeeded)},
+        {{3612, 252}, caption(lblMaxChars, QStringLiteral("Approx. Max Chars: Password needed"))},
         {{3372, 252}, chkShowAll->sizeHint()},
         {{0, 288}, {0, txtPassword->minimumSizeHint().height()}},
         {{0, 252}, {0, hscInterfere->sizeHint().height()}},

@@ -102,6 +102,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // The path chosen in LOAD IMAGE's or SAVE IMAGE's dialog; nothing when cancelled.
     std::optional<QString> AskPath(FileDialog kind);
     void BuildControls();
+    // Notes where a control lies, in twips; ApplyLayout puts it there.
     void Place(QWidget* control, int left, int top, int width, int height);
     void SetProgressTwips(int twips);
     // True while a read lets events run: other commands wait until it ends.

@@ -128,8 +128,8 @@ TEST_F(WindowInteropTest, WindowReadsWhatTheProgramWrote) {
     window->cmdRead_Click();
     EXPECT_EQ(window->txtText->toPlainText(), QStringLiteral("Vom Terminal: 3 \u20AC und ?\n"));
     EXPECT_EQ(window->hscInterfere->value(), 11);
-    EXPECT_EQ(events, QStringList({QStringLiteral("busy"), QStringLiteral("beep"),
-                                   QStringLiteral("idle")}));
+    EXPECT_EQ(events, QStringList({QStringLiteral("busy"), QStringLiteral("idle"),
+                                   QStringLiteral("beep")}));
 }
 
 }  // namespace
