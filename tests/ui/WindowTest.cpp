@@ -311,18 +311,36 @@ TEST_F(WindowTest, ApplyThenReadFindsTheTextAtItsLevel) {
     EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 5");
 }
 
-TEST_F(WindowTest, CutTextKeepsWhatFitAndSaysSo) {
-    Load(MakePicture(10, 10));
-    window->txtText->setPlainText("HELLO WORLD");
+struct CutCase {
+    const char* name;
+    int side;
+    const char* text;
+    const char* kept;
+    const char* label;
+};
+
+class WindowCutTest : public WindowTest, public testing::WithParamInterface<CutCase> {};
+
+// Text that does not fit is cut to what fitted and the box says so; when not even the header
+// word fits, nothing of the text is kept.
+TEST_P(WindowCutTest, CutTextKeepsWhatFitAndSaysSo) {
+    Load(MakePicture(GetParam().side, GetParam().side));
+    window->txtText->setPlainText(QString::fromLatin1(GetParam().text));
     TypePassword("A");
     events.clear();
     window->cmdApply_Click();
     EXPECT_EQ(events,
               (QStringList{"busy", "idle",
                            "box:Unable to apply all text.  The textbox shows the actual amount."}));
-    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
-    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 5");
+    EXPECT_EQ(window->txtText->toPlainText(), GetParam().kept);
+    EXPECT_EQ(window->lblMaxChars->text(), GetParam().label);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, WindowCutTest,
+    testing::Values(CutCase{"SomeFits", 10, "HELLO WORLD", "HELLO", "Actual Max Chars: 5"},
+                    CutCase{"NoCharacterFits", 6, "HELLO", "", "Actual Max Chars: 0"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // 80 pixels hold all of "HI" but its closing marker: the apply says so, and a read
 // later finds the text and calls it incomplete.
@@ -715,21 +733,6 @@ TEST_F(WindowTest, SecondLoadEmptiesTheTextsAndKeepsTheLevel) {
     EXPECT_EQ(window->hscInterfere->value(), 7);
     EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 7");
     EXPECT_TRUE(window->chkShowAll->isChecked());
-}
-
-// When not even the header word fits, nothing of the text is kept: the box empties and the
-// label says no character fits.
-TEST_F(WindowTest, ApplyWhereNoCharacterFitsEmptiesTheText) {
-    Load(MakePicture(6, 6));
-    window->txtText->setPlainText("HELLO");
-    TypePassword("A");
-    events.clear();
-    window->cmdApply_Click();
-    EXPECT_EQ(events,
-              (QStringList{"busy", "idle",
-                           "box:Unable to apply all text.  The textbox shows the actual amount."}));
-    EXPECT_EQ(window->txtText->toPlainText(), "");
-    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 0");
 }
 
 }  // namespace
