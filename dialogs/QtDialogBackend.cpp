@@ -1,8 +1,11 @@
 #include "QtDialogBackend.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "DialogFlags.h"
 #include "NulText.h"
@@ -71,6 +74,26 @@ DialogReply SeveralFilesReply(const QStringList& chosen) {
             static_cast<std::uint16_t>(folder.size() + 1), 0, 0};
 }
 
+// Qt's file dialog reads its history, last folder and shortcuts from the user's settings when it
+// is made and writes them back when it goes. The program keeps no settings, and a record of the
+// folders used would tell where hidden messages lie: while a dialog lives, Qt's user settings
+// live in a private scratch folder that goes with it.
+class ScratchSettings {
+  public:
+    ScratchSettings() {
+        // Should there be no scratch folder, a place below a file: no folder can be made there,
+        // so nothing can be written at all.
+        const QString place = folder_.isValid() ? folder_.path()
+                                                : QCoreApplication::applicationFilePath() +
+                                                      QStringLiteral("/settings");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, place);
+    }
+
+  private:
+    QTemporaryDir folder_;
+};
+
 }  // namespace
 
 DialogReply QtDialogBackend::ShowOpen(const DialogRequest& request) {
@@ -85,6 +108,7 @@ int QtDialogBackend::ShortPathName(const QString&, QString&, int) { return 0; }
 
 DialogReply QtDialogBackend::Show(const DialogRequest& request,
                                   QFileDialog::AcceptMode mode) const {
+    const ScratchSettings settings;
     QFileDialog dialog(request.owner);
     // Which dialog is used must be settled before anything else is set on it.
     QFileDialog::Options options = QFileDialog::HideNameFilterDetails;

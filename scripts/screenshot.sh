@@ -10,5 +10,5 @@ mkdir -p docs
 picture=$(mktemp --suffix=.png)
 trap 'rm -f "$picture"' EXIT
 QT_QPA_PLATFORM=offscreen build/shot/tests/ui/zarvik_window_shot --make-sample "$picture"
-xvfb-run -a -s "-screen 0 640x640x24" build/shot/tests/ui/zarvik_window_shot "$picture" docs/window.png
+xvfb-run -a -s "-screen 0 640x800x24" build/shot/tests/ui/zarvik_window_shot "$picture" docs/window.png
 echo "wrote docs/window.png"

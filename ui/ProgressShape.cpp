@@ -1,21 +1,47 @@
 #include "ProgressShape.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QPainter>
 #include <QtMath>
 
+#include "ProgressAccessible.h"
+
 namespace zarvik {
+
+namespace {
+
+int TrackWidth(const QWidget* track) {
+    const auto* frame = qobject_cast<const QFrame*>(track);
+    return frame != nullptr ? frame->contentsRect().width() : track->width();
+}
+
+}  // namespace
+
+ProgressTrack::ProgressTrack(QWidget* parent) : QFrame(parent) {
+    ProgressAccessible::Install();
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+}
 
 ProgressShape::ProgressShape(QWidget* track) : QWidget(track) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+int ProgressShape::percentDone() const {
+    const int inner = TrackWidth(parentWidget());
+    return inner > 0 ? qBound(0, qRound(100.0 * width() / inner), 100) : 0;
+}
+
 void ProgressShape::setFraction(double fraction) {
-    const auto* frame = qobject_cast<const QFrame*>(parentWidget());
-    const int inner = frame != nullptr ? frame->contentsRect().width() : parentWidget()->width();
+    const int inner = TrackWidth(parentWidget());
     const int width = qBound(0, qFloor(fraction * inner + 1e-9), inner);
     if (width == this->width()) return;
+    const int before = percentDone();
     resize(width, height());
+    if (QAccessible::isActive() && percentDone() != before) {
+        QAccessibleValueChangeEvent changed(parentWidget(), percentDone());
+        QAccessible::updateAccessibility(&changed);
+    }
     // Long work runs without an event loop; paint now so the bar moves while it runs.
     if (isVisible()) parentWidget()->repaint();
 }

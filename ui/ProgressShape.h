@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QWidget>
 
 namespace zarvik {
@@ -14,9 +15,20 @@ class ProgressShape : public QWidget {
 
     // The track's inner width times `fraction`, in whole pixels, at most the whole track.
     void setFraction(double fraction);
+    // How much of the track it fills, in whole percent.
+    int percentDone() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// The progress bar's track: a box with a single border that holds the shape and clips it.
+// Assistive tools hear it as a progress bar.
+class ProgressTrack : public QFrame {
+    Q_OBJECT
+
+  public:
+    explicit ProgressTrack(QWidget* parent = nullptr);
 };
 
 }  // namespace zarvik

@@ -7,19 +7,24 @@
 namespace zarvik {
 
 void QtFeedback::MessageBox(const QString& text) {
+    const bool wasBusy = busy_;
+    SetBusy(false);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarvik"), text, QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    SetBusy(wasBusy);
 }
 
 void QtFeedback::Beep() { QApplication::beep(); }
 
 void QtFeedback::SetBusy(bool busy) {
-    // The pointer belongs to the window, so a message box shown meanwhile keeps the normal one.
+    if (busy == busy_) return;
+    busy_ = busy;
+    // Over every control, whatever pointer it shows of its own (the text boxes' I-beam).
     if (busy)
-        window_->setCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     else
-        window_->unsetCursor();
+        QApplication::restoreOverrideCursor();
 }
 
 }  // namespace zarvik

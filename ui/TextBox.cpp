@@ -85,6 +85,15 @@ void TextBox::setPlainText(const QString& text) {
     Q_EMIT textChanged();
 }
 
+void TextBox::replaceAllAsOneStep(const QString& text) {
+    EditHistory::Edit edit{0, text_, text, caret_, anchor_};
+    // Replacing the whole text the cheap way forgets the history; this edit keeps it.
+    EditHistory kept = std::move(history_);
+    setPlainText(text);
+    history_ = std::move(kept);
+    history_.Record(std::move(edit), EditHistory::Run::None);
+}
+
 QString TextBox::selectedText() const { return text_.mid(From(), To() - From()); }
 
 void TextBox::select(qsizetype anchor, qsizetype caret) {

@@ -30,6 +30,9 @@ class TextBox : public QAbstractScrollArea {
     // Replaces the whole text, puts the caret at its start and forgets the undo history.
     void setPlainText(const QString& text);
     void clear() { setPlainText(QString()); }
+    // Replaces the whole text as one edit that Undo takes back whole, with the history before it
+    // kept; the caret goes to the start.
+    void replaceAllAsOneStep(const QString& text);
 
     qsizetype caret() const { return caret_; }
     qsizetype anchor() const { return anchor_; }

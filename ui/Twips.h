@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
+#include <span>
 
 class QScreen;
 
@@ -15,6 +17,16 @@ class Twips {
 
     double perPixelX() const { return perPixelX_; }
     double perPixelY() const { return perPixelY_; }
+
+    // A control's room in the layout, in twips, and the pixels its caption needs in the font in
+    // use; a length of 0 on either side leaves that direction free.
+    struct Room {
+        QSize twips;
+        QSize needed;
+    };
+    // These factors, both lowered by one ratio just as far as every room needs: the layout
+    // grows as a screen of more dots per inch would grow it, and nothing else changes.
+    Twips Fitting(std::span<const Room> rooms) const;
 
     int ToPixelsX(int twips) const;
     int ToPixelsY(int twips) const;

@@ -21,8 +21,8 @@ void VisualBell::Light(bool on) {
     // decides how it looks.
     target_->setBackgroundRole(on ? QPalette::Highlight : QPalette::Window);
     target_->setAutoFillBackground(on);
-    // Work that runs without an event loop would leave the light unseen until it ends.
-    if (target_->isVisible()) target_->repaint();
+    // Each beep ends a command, so the light shows as soon as events run again.
+    target_->update();
 }
 
 }  // namespace zarvik

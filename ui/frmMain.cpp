@@ -22,6 +22,8 @@
 #include "CommonDialog.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
+#include "FocusMark.h"
+#include "LevelBar.h"
 #include "PasswordBox.h"
 #include "PasswordRule.h"
 #include "PictureStore.h"
@@ -40,9 +42,12 @@ constexpr int kProgressRestTwips = 12;
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
 
+// A control named as the window's code knows it. Controls without a caption of their own carry
+// a name for assistive tools; the others go by what they show.
 template <class Control>
-Control* Make(QWidget* parent, const QString& accessibleName) {
+Control* Make(QWidget* parent, const QString& objectName, const QString& accessibleName = {}) {
     auto* control = new Control(parent);
+    control->setObjectName(objectName);
     control->setAccessibleName(accessibleName);
     return control;
 }
@@ -53,9 +58,9 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
     setWindowTitle(QStringLiteral("Zarvik"));
-    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
-    FitFont();
     BuildControls();
+    FitLayout();
+    ApplyLayout();
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();
@@ -79,97 +84,127 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
 
 frmMain::~frmMain() = default;
 
-void frmMain::FitFont() {
-    // The layout's places were measured for a small 8-point system font. Keep the system's
-    // font, but make it small enough that the longest captions fit where they must.
-    const std::pair<QString, int> tightest[] = {
-        {QStringLiteral("Interference Level: 24"), 1572},
-        {QStringLiteral("Show all characters (even if no message)"), 3372 - 300},
-        {QStringLiteral("Approx. Max Chars: Password needed"), 3612},
+void frmMain::FitLayout() {
+    // The layout was drawn for a small system font. A larger font keeps its size: the whole
+    // layout grows instead, as it would on a screen of more dots per inch.
+    const auto caption = [](const QWidget* control, const QString& text) {
+        return control->fontMetrics().size(Qt::TextSingleLine, text);
     };
-    QFont fitted = font();
-    for (;;) {
-        const QFontMetrics metrics(fitted);
-        const bool fits =
-            std::all_of(std::begin(tightest), std::end(tightest), [&](const auto& caption) {
-                return metrics.horizontalAdvance(caption.first) <= twips_.ToPixelsX(caption.second);
-            });
-        if (fits || fitted.pointSizeF() <= 6.0) break;
-        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    std::vector<Twips::Room> rooms = {
+        // "Text:" stays left of the message box and "Password:" left of the password.
+        {{480, 0}, caption(Label1, Label1->text())},
+        {{840, 288}, caption(Label2, Label2->text())},
+        {{1560, 252}, caption(lblInterfere, QStringLiteral("Interference Level: 24"))},
+        {{3612, 252}, caption(lblMaxChars, QStringLiteral("Approx. Max Chars: Password needed"))},
+        {{3372, 252}, chkShowAll->sizeHint()},
+        {{0, 288}, {0, txtPassword->minimumSizeHint().height()}},
+        {{0, 252}, {0, hscInterfere->sizeHint().height()}},
+    };
+    for (const QPushButton* button : {cmdLoad, cmdApply, cmdSave, cmdRead, cmdReset, cmdExit})
+        rooms.push_back({{1692, 492}, button->sizeHint()});
+    twips_ = twips_.Fitting(rooms);
+}
+
+void frmMain::ApplyLayout() {
+    for (const auto& [control, twips] : placed_) {
+        if (twips.isEmpty()) {
+            control->move(twips_.ToPixelsX(twips.left()), twips_.ToPixelsY(twips.top()));
+            control->adjustSize();
+        } else {
+            control->setGeometry(
+                twips_.ToPixels(twips.left(), twips.top(), twips.width(), twips.height()));
+        }
     }
-    setFont(fitted);
+    shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
+                             twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
+    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
+    // Nothing moves when the window is resized, so it is never smaller than its inner area.
+    setMinimumSize(size());
 }
 
 void frmMain::Place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips_.ToPixels(left, top, width, height));
+    placed_.push_back({control, QRect(left, top, width, height)});
 }
 
 void frmMain::BuildControls() {
     // Direct children, back to front: the image view lies behind everything, so a tall
     // picture continues behind the panel and the message text.
-    pctPicture = Make<PictureView>(this, tr("Picture"));
+    pctPicture = Make<PictureView>(this, QStringLiteral("pctPicture"), tr("Picture"));
     Place(pctPicture, 0, 0, 3612, 2772);
-    Picture1 = Make<QFrame>(this, tr("Controls"));
+    Picture1 = Make<QFrame>(this, QStringLiteral("Picture1"), tr("Controls"));
     Place(Picture1, 0, 2880, 3612, 4692);
-    pctBackup = Make<PictureView>(this, tr("Backup picture"));
+    // The panel is opaque: the part of a tall picture behind it cannot be seen, and every
+    // caption on it stands on the window's plain background.
+    Picture1->setAutoFillBackground(true);
+    pctBackup = Make<PictureView>(this, QStringLiteral("pctBackup"), tr("Backup picture"));
     Place(pctBackup, 0, 0, 3612, 2772);
     pctBackup->hide();
-    txtText = Make<TextBox>(this, tr("Message text"));
+    txtText = Make<TextBox>(this, QStringLiteral("txtText"), tr("Message text"));
     Place(txtText, 480, 2880, 3132, 1332);
 
     // Inside the panel, back to front: the labels behind all the rest.
     const auto autoSizedLabel = [&](const QString& name, const QString& caption, int top) {
         auto* made = Make<QLabel>(Picture1, name);
         made->setText(caption);
-        made->move(0, twips_.ToPixelsY(top));
-        made->adjustSize();
+        Place(made, 0, top, 0, 0);
         return made;
     };
-    Label1 = autoSizedLabel(tr("Text label"), QStringLiteral("Text:"), 40);
-    Label2 = autoSizedLabel(tr("Password label"), QStringLiteral("Password:"), 1476);
-    lblInterfere = Make<QLabel>(Picture1, tr("Interference level label"));
+    Label1 = autoSizedLabel(QStringLiteral("Label1"), QStringLiteral("Text:"), 40);
+    Label2 = autoSizedLabel(QStringLiteral("Label2"), QStringLiteral("Password:"), 1476);
+    lblInterfere = Make<QLabel>(Picture1, QStringLiteral("lblInterfere"));
     Place(lblInterfere, 0, 1800, 1572, 252);
-    lblMaxChars = Make<QLabel>(Picture1, tr("Capacity"));
+    lblMaxChars = Make<QLabel>(Picture1, QStringLiteral("lblMaxChars"));
     Place(lblMaxChars, 0, 2160, 3612, 252);
 
     // The six buttons share one size, 1692 x 492.
-    const auto button = [&](const QString& name, const QString& caption, int left, int top) {
-        auto* made = Make<QPushButton>(Picture1, name);
+    const auto button = [&](const QString& name, const QString& accessibleName,
+                            const QString& caption, int left, int top) {
+        auto* made = Make<QPushButton>(Picture1, name, accessibleName);
         made->setText(caption);
+        // Enter presses the focused button, as Space does.
+        made->setAutoDefault(true);
         Place(made, left, top, 1692, 492);
         return made;
     };
-    cmdRead = button(tr("Read message"), QStringLiteral("READ MESSAGE"), 1860, 3600);
-    cmdApply = button(tr("Apply message"), QStringLiteral("APPLY MESSAGE"), 1860, 3000);
-    cmdExit = button(tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
-    cmdSave = button(tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
-    cmdLoad = button(tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
-    txtPassword = Make<PasswordBox>(Picture1, tr("Password"));
+    cmdRead = button(QStringLiteral("cmdRead"), tr("Read message"), QStringLiteral("READ MESSAGE"),
+                     1860, 3600);
+    cmdApply = button(QStringLiteral("cmdApply"), tr("Apply message"),
+                      QStringLiteral("APPLY MESSAGE"), 1860, 3000);
+    cmdExit = button(QStringLiteral("cmdExit"), tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
+    cmdSave =
+        button(QStringLiteral("cmdSave"), tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
+    cmdLoad =
+        button(QStringLiteral("cmdLoad"), tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
+    txtPassword = Make<PasswordBox>(Picture1, QStringLiteral("txtPassword"), tr("Password"));
     Place(txtPassword, 840, 1440, 2772, 288);
-    chkShowAll = Make<QCheckBox>(Picture1, tr("Show all characters"));
+    chkShowAll = Make<QCheckBox>(Picture1, QStringLiteral("chkShowAll"), tr("Show all characters"));
     chkShowAll->setText(QStringLiteral("Show all characters (even if no message)"));
     Place(chkShowAll, 120, 2400, 3372, 252);
-    hscInterfere = Make<QScrollBar>(Picture1, tr("Interference level"));
-    hscInterfere->setOrientation(Qt::Horizontal);
+    hscInterfere =
+        Make<LevelBar>(Picture1, QStringLiteral("hscInterfere"), tr("Interference level"));
     hscInterfere->setRange(1, 24);
     hscInterfere->setSingleStep(1);
     hscInterfere->setPageStep(1);
     // A drag reports its value once, when the thumb is released.
     hscInterfere->setTracking(false);
     Place(hscInterfere, 1560, 1800, 2052, 252);
-    Picture2 = Make<QFrame>(Picture1, tr("Progress"));
-    Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Picture2 = Make<ProgressTrack>(Picture1, QStringLiteral("Picture2"), tr("Progress"));
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
+    shpProgress->setObjectName(QStringLiteral("shpProgress"));
     bell_ = new VisualBell(Picture2);
-    shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
-                             twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
-    cmdReset = button(tr("Reset image"), QStringLiteral("RESET IMAGE"), 60, 4200);
+    cmdReset = button(QStringLiteral("cmdReset"), tr("Reset image"), QStringLiteral("RESET IMAGE"),
+                      60, 4200);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                          static_cast<QWidget*>(hscInterfere)})
         box->setFocusPolicy(Qt::StrongFocus);
+    // These draw no focus of their own; every control that has the focus shows it.
+    for (QWidget* unmarked : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
+                              static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
+                              static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(txtText)})
+        FocusMark::Install(unmarked);
     // Not the visual order: the buttons come from the bottom right upwards.
     const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
                                         cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,
@@ -231,8 +266,13 @@ void frmMain::SetProgressTwips(int twips) {
 
 void frmMain::cmdLoad_Click() {
     if (HeldOff()) return;
+    // The pointer is busy while the picture loads, not while the user chooses it.
+    const std::optional<QString> path = AskPath(FileDialog::Open);
+    if (!path) return;
+    // A large picture takes a while: first the window shows again where the dialog was.
+    repaint();
     feedback_->SetBusy(true);
-    if (const std::optional<QString> path = AskPath(FileDialog::Open)) LoadFromPath(*path);
+    LoadFromPath(*path);
     feedback_->SetBusy(false);
 }
 
@@ -256,17 +296,18 @@ void frmMain::LoadFromPath(const QString& path) {
 
 void frmMain::cmdSave_Click() {
     if (HeldOff()) return;
+    const std::optional<QString> path = AskPath(FileDialog::Save);
+    if (!path) return;
+    repaint();
     feedback_->SetBusy(true);
-    if (const std::optional<QString> path = AskPath(FileDialog::Save)) {
-        StoreResult saved = store_.SavePictureFile(*path);
-        // Only what is on the disk counts: the file is read back before success is told.
-        if (saved.ok()) saved = store_.CheckSavedFile(*path);
-        if (saved.ok())
-            Beep();
-        else
-            feedback_->MessageBox(saved.message());
-    }
+    StoreResult saved = store_.SavePictureFile(*path);
+    // Only what is on the disk counts: the file is read back before success is told.
+    if (saved.ok()) saved = store_.CheckSavedFile(*path);
     feedback_->SetBusy(false);
+    if (saved.ok())
+        Beep();
+    else
+        feedback_->MessageBox(saved.message());
 }
 
 void frmMain::cmdReset_Click() {
@@ -357,10 +398,11 @@ void frmMain::cmdApply_Click() {
     txtPassword->clear();
 
     if (!report.messageBox.empty()) feedback_->MessageBox(Words(report.messageBox));
-    if (report.end == ApplyEnd::TextCut && report.textKept > 0)
-        txtText->setPlainText(FirstCharacters(text, static_cast<std::size_t>(report.textKept)));
-    else
-        txtText->clear();
+    // The user's text, cut or gone, comes back with one undo.
+    txtText->replaceAllAsOneStep(
+        report.end == ApplyEnd::TextCut && report.textKept > 0
+            ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
+            : QString());
     lblMaxChars->setText(Words(report.label));
     if (report.beep()) Beep();
 }
@@ -381,12 +423,13 @@ void frmMain::cmdRead_Click() {
         feedback_->SetBusy(false);
         return;
     }
-    txtText->setPlainText(TextOfCodes(state_.msg));
+    // The text the message replaces comes back with one undo.
+    txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
+    feedback_->SetBusy(false);
     if (!report.messageBox.empty())
         feedback_->MessageBox(Words(report.messageBox));
     else
         Beep();
-    feedback_->SetBusy(false);
 }
 
 void frmMain::hscInterfere_Change() {

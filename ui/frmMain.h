@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "CommonDialog.h"
 #include "EngineState.h"
@@ -66,6 +67,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     const VisualBell& bell() const { return *bell_; }
     CommonDialog& cComDlg() { return *cComDlg_; }
     const EngineState& engine() const { return state_; }
+    // The twips-per-pixel factors the window is laid out with.
+    const Twips& twips() const { return twips_; }
 
     // What LOAD IMAGE does once its dialog has given a path.
     void LoadFromPath(const QString& path);
@@ -97,12 +100,22 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
   private:
     enum class FileDialog { Open, Save };
 
-    void FitFont();
+    // Where a control lies in the layout, in twips; an empty size is a label that sizes itself.
+    struct Placement {
+        QWidget* control;
+        QRect twips;
+    };
+
+    // Grows the layout until every caption fits the user's font.
+    void FitLayout();
+    // Puts every control where its placement says, at the current factors.
+    void ApplyLayout();
     // Enables what needs a picture once there is one, and sets the password's limit.
     void UpdateControls();
     // The path chosen in LOAD IMAGE's or SAVE IMAGE's dialog; nothing when cancelled.
     std::optional<QString> AskPath(FileDialog kind);
     void BuildControls();
+    // Notes where a control lies, in twips; ApplyLayout puts it there.
     void Place(QWidget* control, int left, int top, int width, int height);
     void SetProgressTwips(int twips);
     // The beep, heard and seen.
@@ -120,6 +133,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     void SetProgress(double fraction) override;
 
     Twips twips_;
+    std::vector<Placement> placed_;
     std::unique_ptr<Feedback> feedback_;
     std::unique_ptr<CommonDialog> cComDlg_;
     PictureStore store_;

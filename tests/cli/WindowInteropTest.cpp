@@ -130,8 +130,8 @@ TEST_F(WindowInteropTest, WindowReadsWhatTheProgramWrote) {
     window->cmdRead_Click();
     EXPECT_EQ(window->txtText->toPlainText(), QStringLiteral("Vom Terminal: 3 \u20AC und ?\n"));
     EXPECT_EQ(window->hscInterfere->value(), 11);
-    EXPECT_EQ(events, QStringList({QStringLiteral("busy"), QStringLiteral("beep"),
-                                   QStringLiteral("idle")}));
+    EXPECT_EQ(events, QStringList({QStringLiteral("busy"), QStringLiteral("idle"),
+                                   QStringLiteral("beep")}));
 }
 
 // The estimate label's tooltip, asked for as a pointer resting on it asks, gives the same

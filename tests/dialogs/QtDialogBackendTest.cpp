@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -171,6 +174,58 @@ TEST_P(QtDialogReplaceTest, SavingOverAFileAsksOnlyWhenPromptIfExists) {
 INSTANTIATE_TEST_SUITE_P(Option, QtDialogReplaceTest, ::testing::Bool(), [](const auto& row) {
     return std::string(row.param ? "PromptIfExists" : "NoPrompt");
 });
+
+// What Qt's file dialog would leave in the user's settings: the file and when it was written.
+QString QtSettingsFileState() {
+    const QFileInfo file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         u"/QtProject.conf"_s);
+    return file.exists()
+               ? file.lastModified().toString(Qt::ISODateWithMs) + QString::number(file.size())
+               : u"none"_s;
+}
+
+// Every file below the home folder but the font cache, which is fontconfig's own.
+QStringList FilesUnderHome() {
+    QStringList files;
+    const QString home = QDir::homePath();
+    QDirIterator it(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir(home).relativeFilePath(it.next());
+        if (!path.startsWith(u".cache/fontconfig/"_s)) files << path;
+    }
+    return files;
+}
+
+// The dialogs keep no history, last folder or shortcuts: nothing is written for them. Where
+// the tests run with a home folder of their own, nothing at all may appear in it.
+TEST_F(QtDialogBackendTest, DialogsWriteNoSettings) {
+    const QString before = QtSettingsFileState();
+    const bool ownHome = qEnvironmentVariableIsSet("ZARVIK_TEST_OWN_HOME");
+    if (ownHome) {
+        EXPECT_EQ(QDir::homePath(), qEnvironmentVariable("ZARVIK_TEST_OWN_HOME"));
+        EXPECT_EQ(FilesUnderHome(), QStringList());
+    }
+    {
+        FileDialogDriver driver([](QFileDialog& shown) {
+            FileDialogDriver::TypeName(shown, u"cat.bmp"_s);
+            FileDialogDriver::Accept(shown);
+        });
+        EXPECT_TRUE(LoadImage());
+        ExpectDriven(driver);
+    }
+    {
+        FileDialogDriver driver([](QFileDialog& shown) {
+            FileDialogDriver::TypeName(shown, u"new.bmp"_s);
+            FileDialogDriver::Accept(shown);
+        });
+        EXPECT_TRUE(SaveImage());
+        ExpectDriven(driver);
+    }
+    EXPECT_EQ(QtSettingsFileState(), before);
+    if (ownHome) {
+        EXPECT_EQ(FilesUnderHome(), QStringList());
+    }
+}
 
 class QtDialogCancelTest : public QtDialogBackendTest,
                            public ::testing::WithParamInterface<bool> {};

@@ -58,9 +58,10 @@ TEST_F(WindowFilesTest, LoadRefusesANamedPipeAtOnce) {
 TEST_F(WindowFilesTest, SaveNeverReplacesANamedPipe) {
     const QString pipe = Fifo();
     Click(&frmMain::cmdSave_Click, pipe);
+    // The box comes once the busy pointer is gone.
     ASSERT_EQ(events.size(), 3);
-    EXPECT_TRUE(events[1].contains(u"only a regular file is ever replaced"))
-        << events[1].toStdString();
+    EXPECT_TRUE(events[2].contains(u"only a regular file is ever replaced"))
+        << events[2].toStdString();
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));

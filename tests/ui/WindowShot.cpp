@@ -1,6 +1,9 @@
 // Shows the window with a picture loaded through LOAD IMAGE and saves a screenshot of the
 // screen it is on, for the README. Usage: zarvik_window_shot PICTURE OUTPUT.png
 // `zarvik_window_shot --make-sample OUTPUT.png` writes a sample picture to load.
+// Before the other arguments, `--point-size N` sets the program's font to N points, as a user
+// with a larger font would have it, and `--focus NAME` gives the focus to the control of that
+// name, to show its focus mark.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -43,6 +46,20 @@ bool MakeSample(const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QString focus;
+    while (argc >= 5 && QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--"))) {
+        const QString option = QString::fromLocal8Bit(argv[1]);
+        const QString value = QString::fromLocal8Bit(argv[2]);
+        if (option == QLatin1String("--point-size")) {
+            QFont font = QApplication::font();
+            font.setPointSize(value.toInt());
+            QApplication::setFont(font);
+        } else if (option == QLatin1String("--focus")) {
+            focus = value;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--make-sample"))
         return MakeSample(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     if (argc != 3) {
@@ -65,6 +82,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Meet me by the old mill at nine. Bring the map and the lantern."));
     window.txtPassword->setText(QStringLiteral("MILL"));
     window.txtPassword_KeyUp();
+    if (!focus.isEmpty()) {
+        window.activateWindow();
+        if (auto* control = window.findChild<QWidget*>(focus)) control->setFocus();
+    }
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
         QThread::msleep(25);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <map>
 
 #include "PasswordBox.h"
 #include "PictureStore.h"
@@ -22,10 +25,18 @@
 namespace zarvik {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
+        OpenWindow();
+    }
+
+    // A new window in place of the one there is, in the application's font of the moment.
+    void OpenWindow() {
+        window.reset();
         window = std::make_unique<frmMain>(
             std::make_unique<test::RecordingFeedback>(&events),
             std::make_unique<CommonDialog>(
@@ -62,14 +73,25 @@ class WindowTest : public testing::Test {
     std::unique_ptr<frmMain> window;
 };
 
-struct Place {
-    const char* name;
-    QRect pixels;
+// The application's font for as long as it lives.
+class ApplicationFont {
+  public:
+    explicit ApplicationFont(const QFont& font) : before_(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(before_); }
+
+  private:
+    QFont before_;
 };
 
-// At 15 twips a pixel, each control where the layout puts it, relative to its container.
+// At 15 twips a pixel, with a font small enough for the layout as drawn, each control where
+// the layout puts it, relative to its container.
 TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_DOUBLE_EQ(Twips::ForScreen(window->screen()).perPixelX(), 15.0);
+    const ApplicationFont small(QFont(QStringLiteral("DejaVu Sans"), 6));
+    OpenWindow();
+    ASSERT_DOUBLE_EQ(window->twips().perPixelX(), 15.0);
     const std::vector<std::pair<QWidget*, QRect>> places = {
         {window->pctPicture, QRect(0, 0, 241, 185)},
         {window->Picture1, QRect(0, 192, 241, 313)},
@@ -104,18 +126,98 @@ TEST_F(WindowTest, StackingOrder) {
     const auto stack = [](const QWidget* parent) {
         QStringList names;
         for (const QObject* child : parent->children())
-            if (const auto* widget = qobject_cast<const QWidget*>(child))
-                names.append(widget->accessibleName());
+            if (child->isWidgetType() && !child->objectName().isEmpty())
+                names.append(child->objectName());
         return names;
     };
-    EXPECT_EQ(stack(window.get()),
-              (QStringList{"Picture", "Controls", "Backup picture", "Message text"}));
+    EXPECT_EQ(stack(window.get()), (QStringList{"pctPicture", "Picture1", "pctBackup", "txtText"}));
     EXPECT_EQ(stack(window->Picture1),
-              (QStringList{"Text label", "Password label", "Interference level label", "Capacity",
-                           "Read message", "Apply message", "Exit", "Save image", "Load image",
-                           "Password", "Show all characters", "Interference level", "Progress",
-                           "Reset image"}));
+              (QStringList{"Label1", "Label2", "lblInterfere", "lblMaxChars", "cmdRead", "cmdApply",
+                           "cmdExit", "cmdSave", "cmdLoad", "txtPassword", "chkShowAll",
+                           "hscInterfere", "Picture2", "cmdReset"}));
 }
+
+// The colour most pixels of `area` (in window coordinates) have in a grab of the window.
+QRgb CommonestColour(const QImage& shot, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// A black picture taller than the room above the panel: every caption on the panel still
+// stands on the panel's own plain background.
+TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
+    QImage black(200, 2000, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    const QString path = folder.filePath(QStringLiteral("black.bmp"));
+    ASSERT_TRUE(black.save(path, "BMP"));
+    Load(path);
+    ASSERT_GT(window->pctPicture->height(), window->Picture1->y() + window->Picture1->height());
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRgb plain = window->Picture1->palette().color(QPalette::Window).rgb();
+    for (QWidget* caption :
+         {static_cast<QWidget*>(window->Label1), static_cast<QWidget*>(window->Label2),
+          static_cast<QWidget*>(window->lblInterfere), static_cast<QWidget*>(window->lblMaxChars),
+          static_cast<QWidget*>(window->chkShowAll)}) {
+        const QRectF area(caption->mapTo(window.get(), QPoint(0, 0)), caption->size());
+        const QRect pixels(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() &
+                           shot.rect());
+        EXPECT_EQ(CommonestColour(shot, pixels), plain) << caption->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowTest, CannotBeMadeSmallerThanItsInnerArea) {
+    const QSize inner(window->twips().ToPixelsX(3612), window->twips().ToPixelsY(7620));
+    EXPECT_EQ(window->minimumSize(), inner);
+    window->resize(40, 30);
+    EXPECT_EQ(window->size(), inner);
+}
+
+// The user's font stays as it is, on every control; the layout grows around it so that every
+// caption fits its place, and the picture still shows one pixel on one pixel.
+class WindowFontTest : public WindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WindowFontTest, LayoutGrowsAroundTheUsersFont) {
+    QFont font = QApplication::font();
+    if (GetParam() > 0) font.setPointSize(GetParam());
+    const ApplicationFont chosen(font);
+    OpenWindow();
+    EXPECT_LE(window->twips().perPixelX(), Twips::ForScreen(window->screen()).perPixelX());
+    EXPECT_DOUBLE_EQ(window->twips().perPixelX(), window->twips().perPixelY());
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        EXPECT_FALSE(control->testAttribute(Qt::WA_SetFont)) << control->objectName().toStdString();
+        EXPECT_EQ(control->font(), font) << control->objectName().toStdString();
+    }
+
+    Load(MakePicture(30, 20));
+    window->hscInterfere->setValue(24);
+    const auto fits = [](const QWidget* control) {
+        EXPECT_LE(control->sizeHint().width(), control->width())
+            << control->accessibleName().toStdString();
+        EXPECT_LE(control->sizeHint().height(), control->height() + 1)
+            << control->accessibleName().toStdString();
+    };
+    for (const QWidget* control :
+         {static_cast<QWidget*>(window->lblInterfere), static_cast<QWidget*>(window->chkShowAll),
+          static_cast<QWidget*>(window->cmdLoad), static_cast<QWidget*>(window->cmdApply),
+          static_cast<QWidget*>(window->cmdSave), static_cast<QWidget*>(window->cmdRead),
+          static_cast<QWidget*>(window->cmdReset), static_cast<QWidget*>(window->cmdExit)})
+        fits(control);
+    EXPECT_LE(window->lblMaxChars->sizeHint().width(), window->lblMaxChars->width());
+    EXPECT_LE(window->Label1->geometry().right(), window->txtText->x() - window->Picture1->x());
+    EXPECT_LE(window->Label2->geometry().right(), window->txtPassword->x());
+    EXPECT_GE(window->txtPassword->height(), window->txtPassword->minimumSizeHint().height());
+    EXPECT_EQ(window->pctPicture->contentsRect().size(),
+              PictureView::InnerSizeFor(QSize(30, 20), window->devicePixelRatioF()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowFontTest, testing::Values(0, 14, 20), [](const auto& row) {
+    return row.param == 0 ? std::string("Default") : std::to_string(row.param) + "pt";
+});
 
 TEST_F(WindowTest, StartsWithOnlyLoadExitAndTheCheckBoxUsable) {
     for (QWidget* off :
@@ -166,7 +268,7 @@ TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
     window->txtText->setPlainText("kept");
     events.clear();
     Load(QString());  // cancel
-    EXPECT_EQ(events, (QStringList{"busy", "idle"}));
+    EXPECT_EQ(events, QStringList());
     EXPECT_EQ(window->txtText->toPlainText(), "kept");
     EXPECT_EQ(window->store().W(), 30);
 }
@@ -182,7 +284,8 @@ TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
     QTest::mouseMove(view, QPoint(40, 70));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 70));
     EXPECT_EQ(view->pos(), QPoint(-60, -30));
-    EXPECT_EQ(view->contentsRect().size(), QSize(900, 700));
+    EXPECT_EQ(view->contentsRect().size(),
+              PictureView::InnerSizeFor(QSize(900, 700), view->devicePixelRatioF()));
     EXPECT_LT(window->children().indexOf(view), window->children().indexOf(window->Picture1));
 
     window->cmdReset_Click();
@@ -287,23 +390,41 @@ TEST_F(WindowTest, ApplyThenReadFindsTheTextAtItsLevel) {
     events.clear();
     window->cmdRead_Click();
     EXPECT_EQ(window->txtText->toPlainText(), "Hello, Zarvik! ");  // the marker ends it
-    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(window->hscInterfere->value(), 5);
     EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 5");
 }
 
-TEST_F(WindowTest, CutTextKeepsWhatFitAndSaysSo) {
-    Load(MakePicture(10, 10));
-    window->txtText->setPlainText("HELLO WORLD");
+struct CutCase {
+    const char* name;
+    int side;
+    const char* text;
+    const char* kept;
+    const char* label;
+};
+
+class WindowCutTest : public WindowTest, public testing::WithParamInterface<CutCase> {};
+
+// Text that does not fit is cut to what fitted and the box says so; when not even the header
+// word fits, nothing of the text is kept.
+TEST_P(WindowCutTest, CutTextKeepsWhatFitAndSaysSo) {
+    Load(MakePicture(GetParam().side, GetParam().side));
+    window->txtText->setPlainText(QString::fromLatin1(GetParam().text));
     TypePassword("A");
     events.clear();
     window->cmdApply_Click();
     EXPECT_EQ(events,
               (QStringList{"busy", "idle",
                            "box:Unable to apply all text.  The textbox shows the actual amount."}));
-    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
-    EXPECT_EQ(window->lblMaxChars->text(), "Actual Max Chars: 5");
+    EXPECT_EQ(window->txtText->toPlainText(), GetParam().kept);
+    EXPECT_EQ(window->lblMaxChars->text(), GetParam().label);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, WindowCutTest,
+    testing::Values(CutCase{"SomeFits", 10, "HELLO WORLD", "HELLO", "Actual Max Chars: 5"},
+                    CutCase{"NoCharacterFits", 6, "HELLO", "", "Actual Max Chars: 0"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // 80 pixels hold all of "HI" but its closing marker: the apply says so, and a read
 // later finds the text and calls it incomplete.
@@ -323,7 +444,7 @@ TEST_F(WindowTest, MissingMarkerIsReportedOnApplyAndOnRead) {
     TypePassword("A");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "box:Incomplete message found.", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:Incomplete message found."}));
     EXPECT_EQ(window->txtText->toPlainText(), "HI");
 }
 
@@ -369,7 +490,7 @@ TEST_F(WindowTest, ReadWithAWrongOrNoPassword) {
     TypePassword("B");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "box:No message found!", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->txtText->toPlainText(), "");
 }
@@ -398,6 +519,199 @@ TEST_F(WindowTest, LevelChangeUpdatesBothLabels) {
     EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: 1241");
 }
 
+// Keys on the focused level bar move it as on any horizontal scroll bar.
+TEST_F(WindowTest, LevelBarKeysRaiseToTheRightAndLowerToTheLeft) {
+    Load(MakePicture(20, 10));
+    window->hscInterfere->setFocus();
+    const struct {
+        Qt::Key key;
+        int from;
+        int to;
+    } rows[] = {
+        {Qt::Key_Right, 5, 6},   {Qt::Key_Down, 5, 6}, {Qt::Key_PageDown, 5, 6},
+        {Qt::Key_End, 5, 24},    {Qt::Key_Left, 5, 4}, {Qt::Key_Up, 5, 4},
+        {Qt::Key_PageUp, 5, 4},  {Qt::Key_Home, 5, 1}, {Qt::Key_Left, 1, 1},
+        {Qt::Key_Right, 24, 24},
+    };
+    for (const auto& row : rows) {
+        window->hscInterfere->setValue(row.from);
+        QTest::keyClick(window->hscInterfere, row.key);
+        EXPECT_EQ(window->hscInterfere->value(), row.to)
+            << QKeySequence(row.key).toString().toStdString() << " from " << row.from;
+    }
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 24");
+}
+
+// Enter, the keypad's Enter and Space each press the focused button once.
+TEST_F(WindowTest, EnterAndSpacePressTheFocusedButton) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        window->cmdLoad->setFocus();
+        const qsizetype before = requests.size();
+        QTest::keyClick(window->cmdLoad, key);
+        EXPECT_EQ(requests.size(), before + 1) << QKeySequence(key).toString().toStdString();
+    }
+    window->cmdExit->setFocus();
+    QTest::keyClick(window->cmdExit, Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Wherever Tab takes the focus, the control that has it looks different from when nothing has
+// it, in the part of it that can be seen.
+TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
+    Load(MakePicture(60, 500));  // taller than the room above the panel
+    window->pctPicture->setFocus();
+    QStringList unmarked;
+    for (int i = 0; i < 13; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        const QImage marked = window->grab().toImage();
+        focused->clearFocus();
+        const QImage plain = window->grab().toImage();
+        const qreal ratio = marked.devicePixelRatio();
+        const QRect seen =
+            QRect(focused->mapTo(window.get(), QPoint(0, 0)), focused->size()) & window->rect();
+        const QRect pixels =
+            QRectF(QPointF(seen.topLeft()) * ratio, QSizeF(seen.size()) * ratio).toAlignedRect();
+        if (marked.copy(pixels) == plain.copy(pixels)) unmarked << focused->accessibleName();
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(unmarked, QStringList());
+}
+
+// A picture box's mark lies where the box can be seen, not behind the panel.
+TEST_F(WindowTest, PictureMarkStaysAboveThePanel) {
+    Load(MakePicture(60, 500));
+    window->pctPicture->setFocus();
+    const auto* mark =
+        window->pctPicture->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->geometry(), QRect(0, 0, window->pctPicture->width(), window->Picture1->y()));
+    window->cmdLoad->setFocus();
+    EXPECT_FALSE(mark->isVisible());
+}
+
+QString AccessibleText(QObject* control, QAccessible::Text kind = QAccessible::Name) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face != nullptr ? face->text(kind) : QStringLiteral("(none)");
+}
+
+// Screen readers hear what the labels show, and hear it change; the progress bar tells how
+// far it has come; controls without a caption of their own keep a name that says what they are.
+TEST_F(WindowTest, AssistiveToolsHearWhatTheWindowShows) {
+    Load(MakePicture(40, 30));
+    EXPECT_EQ(AccessibleText(window->Label1), "Text:");
+    EXPECT_EQ(AccessibleText(window->Label2), "Password:");
+    EXPECT_EQ(AccessibleText(window->lblMaxChars), "Approx. Max Chars: Password needed");
+    EXPECT_EQ(AccessibleText(window->lblInterfere), "Interference Level: 1");
+    EXPECT_EQ(AccessibleText(window->pctPicture), "Picture");
+    EXPECT_EQ(AccessibleText(window->Picture1), "Controls");
+    EXPECT_EQ(AccessibleText(window->txtPassword), "Password");
+    EXPECT_EQ(AccessibleText(window->hscInterfere), "Interference level");
+
+    QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window->Picture2);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(progress->text(QAccessible::Name), "Progress");
+    ASSERT_NE(progress->valueInterface(), nullptr);
+    EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 0);
+
+    // (The change events themselves go out only where an assistive tool listens, which the
+    // offscreen platform never has.)
+    window->hscInterfere->setFocus();
+    QTest::keyClick(window->hscInterfere, Qt::Key_Right);
+    EXPECT_EQ(AccessibleText(window->lblInterfere), "Interference Level: 2");
+
+    window->txtText->setPlainText(QString(100, QLatin1Char('x')));
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 100);
+    EXPECT_EQ(progress->text(QAccessible::Value), "100%");
+    EXPECT_EQ(AccessibleText(window->lblMaxChars), window->lblMaxChars->text());
+}
+
+// What APPLY cuts or empties and what READ replaces comes back with one Ctrl+Z, and goes
+// again with one Ctrl+Y; typing before it is undone as before.
+TEST_F(WindowTest, ApplyAndReadChangesAreOneUndoStepEach) {
+    Load(MakePicture(10, 10));
+    const auto typeText = [&](const QString& text) {
+        window->txtText->setFocus();
+        QTest::keyClicks(window->txtText, text);
+    };
+    const auto undo = [&] { QTest::keyClick(window->txtText, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [&] { QTest::keyClick(window->txtText, Qt::Key_Y, Qt::ControlModifier); };
+
+    typeText("HELLO WORLD");
+    TypePassword("A");
+    window->cmdApply_Click();
+    ASSERT_EQ(window->txtText->toPlainText(), "HELLO");  // cut to what fitted
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "HELLO WORLD");
+    redo();
+    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
+
+    Load(MakePicture(40, 30));
+    typeText("hidden");
+    TypePassword("A");
+    window->cmdApply_Click();
+    ASSERT_EQ(window->txtText->toPlainText(), "");  // emptied after a whole apply
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "hidden");
+
+    window->txtText->clear();
+    typeText("my draft");
+    TypePassword("A");
+    window->cmdRead_Click();
+    ASSERT_EQ(window->txtText->toPlainText(), "hidden");
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "my draft");
+    undo();
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+}
+
+// Notes each paint of the window itself in the window's event list.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QStringList* events) : events_(events) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) events_->append(QStringLiteral("paint"));
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QStringList* events_;
+};
+
+// Once the dialog has closed, the window paints itself before the long work starts, and the
+// busy pointer shows only for that work: not while the dialog is open.
+TEST_F(WindowTest, WindowRepaintsBeforeALoadOrSaveAndIsBusyOnlyForTheWork) {
+    const QString in = MakePicture(30, 20);
+    PaintRecorder paints(&events);
+    window->installEventFilter(&paints);
+    events.clear();
+    Load(in);
+    EXPECT_EQ(events, (QStringList{"paint", "busy", "beep", "idle"}));
+
+    answers.append(folder.filePath(QStringLiteral("out.bmp")));
+    events.clear();
+    window->cmdSave_Click();
+    EXPECT_EQ(events, (QStringList{"paint", "busy", "idle", "beep"}));
+    window->removeEventFilter(&paints);
+}
+
+// A save that fails says why in a box, without a beep, once the pointer is normal again.
+TEST_F(WindowTest, FailedSaveShowsWhyWithoutABeep) {
+    Load(MakePicture(30, 20));
+    answers.append(folder.filePath(QStringLiteral("no such folder/out.bmp")));
+    events.clear();
+    window->cmdSave_Click();
+    ASSERT_EQ(events.size(), 3) << events.join(' ').toStdString();
+    EXPECT_EQ(events.mid(0, 2), (QStringList{"busy", "idle"}));
+    EXPECT_TRUE(events[2].startsWith("box:")) << events[2].toStdString();
+    EXPECT_FALSE(events.contains("beep"));
+}
+
 TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     const QString in = MakePicture(40, 30);
     Load(in);
@@ -411,7 +725,7 @@ TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     answers.append(out);
     events.clear();
     window->cmdSave_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(requests.last().title, "SAVE IMAGE");
 
     Load(out);
@@ -421,27 +735,94 @@ TEST_F(WindowTest, ResetBeforeSaveWritesThePictureWithoutTheMessage) {
     EXPECT_EQ(window->pctPicture->picture(), loaded);
 }
 
-// While a read lets events run, a click on another command does nothing.
+// While a read lets events run, a click on any other command does nothing: no dialog, no
+// second read, no apply, no change to the picture or the texts.
 TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
     Load(MakePicture(40, 30));
+    window->txtText->setPlainText("draft");
     TypePassword("B");
-    int loadsDuringRead = 0;
+    const QImage before = window->pctPicture->picture().copy();
+    QStringList duringRead;
+    qsizetype dialogsDuringRead = 0;
+    bool droppedDuringRead = false;
     QObject::connect(window->hscInterfere, &QScrollBar::valueChanged, window.get(), [&](int level) {
-        if (level == 2) {
-            answers.append(QString());
-            const qsizetype before = requests.size();
-            window->cmdLoad->click();
-            window->cmdReset->click();
-            loadsDuringRead += static_cast<int>(requests.size() - before);
-            QMimeData dropped;
-            dropped.setUrls({QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("drop.bmp")))});
-            if (Drop(window.get(), window->Label1, dropped)) ++loadsDuringRead;
-        }
+        if (level != 2) return;
+        answers.append({QString(), QString()});
+        const qsizetype dialogs = requests.size();
+        const qsizetype seen = events.size();
+        for (QPushButton* command : {window->cmdLoad, window->cmdReset, window->cmdApply,
+                                     window->cmdRead, window->cmdSave})
+            command->click();
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("drop.bmp")))});
+        droppedDuringRead = Drop(window.get(), window->Label1, dropped);
+        dialogsDuringRead = requests.size() - dialogs;
+        duringRead = events.mid(seen);
     });
+    events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(loadsDuringRead, 0);
+    EXPECT_EQ(dialogsDuringRead, 0);
+    EXPECT_FALSE(droppedDuringRead);
+    EXPECT_EQ(duringRead, QStringList());
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
     EXPECT_EQ(window->store().W(), 40);
     EXPECT_EQ(window->hscInterfere->value(), 24);
+    EXPECT_EQ(window->pctPicture->picture(), before);
+}
+
+TEST_F(WindowTest, FocusStartsOnThePicture) {
+    EXPECT_EQ(QApplication::focusWidget(), window->pctPicture);
+}
+
+// The dialogs as LOAD IMAGE and SAVE IMAGE ask for them: filters, options, default extension,
+// filter index, start folder and title. Options are never cleared, so they add up.
+TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
+    const QString folderEnd = frmMain::StartFolder() + u"\0\0"_s;
+    answers.append({QString(), QString(), QString()});
+    window->cmdLoad_Click();
+    window->cmdSave_Click();
+    window->cmdLoad_Click();
+    ASSERT_EQ(requests.size(), 3);
+
+    const DialogRequest& load = requests[0];
+    EXPECT_EQ(load.title, "LOAD IMAGE");
+    EXPECT_EQ(load.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
+    EXPECT_EQ(load.filterIndex, 1);
+    EXPECT_EQ(load.defaultExt, u".bmp\0\0"_s);
+    EXPECT_EQ(load.initialDir, folderEnd);
+    EXPECT_EQ(load.flags, 0x1800u);  // the file and its path must exist
+    EXPECT_EQ(load.owner, window.get());
+
+    const DialogRequest& save = requests[1];
+    EXPECT_EQ(save.title, "SAVE IMAGE");
+    EXPECT_EQ(save.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0\0\0\0"_s);
+    EXPECT_EQ(save.filterIndex, 1);
+    EXPECT_EQ(save.defaultExt, u".bmp\0\0"_s);
+    EXPECT_EQ(save.initialDir, folderEnd);
+    EXPECT_EQ(save.flags, 0x1802u);  // the load's options, and ask before replacing a file
+
+    EXPECT_EQ(requests[2].flags, 0x1802u);
+}
+
+// A second picture starts a fresh job: text, password and estimate go back to their start,
+// while the level and its label stay as the user left them.
+TEST_F(WindowTest, SecondLoadEmptiesTheTextsAndKeepsTheLevel) {
+    Load(MakePicture(40, 30));
+    window->hscInterfere->setValue(7);
+    window->chkShowAll->setChecked(true);
+    window->txtText->setPlainText("draft");
+    TypePassword("AB");
+    ASSERT_NE(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+    events.clear();
+    Load(MakePicture(20, 20, QStringLiteral("second.bmp")));
+    EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
+    EXPECT_EQ(window->store().W(), 20);
+    EXPECT_EQ(window->txtText->toPlainText(), "");
+    EXPECT_EQ(window->txtPassword->text(), "");
+    EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
+    EXPECT_EQ(window->hscInterfere->value(), 7);
+    EXPECT_EQ(window->lblInterfere->text(), "Interference Level: 7");
+    EXPECT_TRUE(window->chkShowAll->isChecked());
 }
 
 }  // namespace
