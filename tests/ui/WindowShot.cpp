@@ -6,6 +6,7 @@
 // name, to show its focus mark.
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadialGradient>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include "PasswordBox.h"
+#include "PictureView.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
 #include "TextBox.h"
@@ -47,6 +49,7 @@ bool MakeSample(const QString& path) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QString focus;
+    QPoint drag;
     while (argc >= 5 && QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--"))) {
         const QString option = QString::fromLocal8Bit(argv[1]);
         const QString value = QString::fromLocal8Bit(argv[2]);
@@ -56,12 +59,20 @@ int main(int argc, char* argv[]) {
             QApplication::setFont(font);
         } else if (option == QLatin1String("--focus")) {
             focus = value;
+        } else if (option == QLatin1String("--drag")) {
+            drag = QPoint(value.section(QLatin1Char(','), 0, 0).toInt(),
+                          value.section(QLatin1Char(','), 1, 1).toInt());
         }
         argv += 2;
         argc -= 2;
     }
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--make-sample"))
         return MakeSample(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    // The sample enlarged, for a picture larger than its place.
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--make-large-sample")) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        return MakeSample(path) && QImage(path).scaled(912, 680).save(path) ? 0 : 1;
+    }
     if (argc != 3) {
         qWarning("usage: zarvik_window_shot PICTURE OUTPUT.png");
         return 2;
@@ -79,9 +90,22 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     window.txtText->setPlainText(
-        QStringLiteral("Meet me by the old mill at nine. Bring the map and the lantern."));
+        QStringLiteral("Meet me by the old mill at nine \u2192 bring the map and the lantern."));
     window.txtPassword->setText(QStringLiteral("MILL"));
     window.txtPassword_KeyUp();
+    if (!drag.isNull()) {
+        // As a user drags the picture: press on it, move, release.
+        QWidget* view = window.pctPicture;
+        const QPointF from(60, 60);
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + drag, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    }
     if (!focus.isEmpty()) {
         window.activateWindow();
         if (auto* control = window.findChild<QWidget*>(focus)) control->setFocus();
