@@ -1,6 +1,8 @@
 #include "PictureDamage.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <array>
 
 namespace zarvik::picture_damage {
 
@@ -24,13 +26,13 @@ QString InFileBytes(const QByteArray& format, const QByteArray& head, const QByt
     if (format == "gif" && !tail.endsWith(';')) return QStringLiteral("the file is cut short");
     constexpr int kBitFields = 3;  // BI_BITFIELDS: the colours are taken through masks
     constexpr int kMasksEnd = 54 + 12;
-    if (format == "bmp" && head.size() >= kMasksEnd &&
-        qFromLittleEndian<quint32>(head.constData() + 30) == kBitFields &&
-        qFromLittleEndian<quint32>(head.constData() + 54) == 0 &&
-        qFromLittleEndian<quint32>(head.constData() + 58) == 0 &&
-        qFromLittleEndian<quint32>(head.constData() + 62) == 0) {
+    if (format != "bmp" || head.size() < kMasksEnd) return {};
+    // A copy of fixed size: the compiler can see that every read below lies inside it.
+    std::array<char, kMasksEnd> bytes{};
+    std::copy_n(head.constData(), kMasksEnd, bytes.begin());
+    const auto word = [&](int at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
+    if (word(30) == kBitFields && word(54) == 0 && word(58) == 0 && word(62) == 0)
         return QStringLiteral("its colour masks are all zero");
-    }
     return {};
 }
 
