@@ -10,6 +10,7 @@
 
 #include "DescriptorDevice.h"
 #include "ReplacingFile.h"
+#include "ThreeByteShuffle.h"
 
 namespace zarvik {
 
@@ -51,9 +52,13 @@ std::array<uchar, BmpWriter::kHeaderBytes> Headers(int width, int height) {
     return header;
 }
 
-// Words with red in the low byte to blue, green, red bytes.
+// Words with red in the low byte to blue, green, red bytes: the engine's byte shuffle does
+// most of a row where the processor has one. It writes a few bytes past the pixels it
+// does, so it stops two pixels short and the plain loop ends the row.
 void ConvertRow(const std::uint32_t* words, uchar* bgr, int width) {
-    for (int x = 0; x < width; ++x, bgr += 3) {
+    const std::int64_t shuffled = width > 2 ? TakeThreeBytes(words, width - 2, bgr) : 0;
+    bgr += 3 * shuffled;
+    for (auto x = static_cast<int>(shuffled); x < width; ++x, bgr += 3) {
         const std::uint32_t word = words[x];
         bgr[0] = static_cast<uchar>(word >> 16);
         bgr[1] = static_cast<uchar>(word >> 8);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -32,11 +34,11 @@ class ComparingDevice final : public QIODevice {
             readError_ = file_.errorString();
             return -1;
         }
-        for (qint64 i = 0; i < size; ++i) {
-            if (i >= got || buffer_[static_cast<std::size_t>(i)] != data[i]) {
-                difference_ = compared_ + i;
-                return -1;
-            }
+        // Whole chunks compare at memory speed; only a chunk that differs is searched.
+        if (got < size || std::memcmp(buffer_.data(), data, static_cast<std::size_t>(size)) != 0) {
+            const auto at = std::mismatch(buffer_.begin(), buffer_.begin() + got, data);
+            difference_ = compared_ + (at.first - buffer_.begin());
+            return -1;
         }
         compared_ += size;
         return size;
@@ -59,8 +61,8 @@ StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
     // Opened by its bytes, as it was written: its name need not be text.
     const int descriptor = ::open(name.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     QFile file;
-    if (descriptor < 0 ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                     QFileDevice::AutoCloseHandle)) {
         const QString reason = descriptor < 0 ? SystemReason(errno) : file.errorString();
         if (descriptor >= 0) ::close(descriptor);
         return StoreResult::NotVerified(
