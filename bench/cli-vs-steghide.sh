@@ -13,15 +13,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/cli-bench}
 runs=${2:-20}
 
-missing=()
-command -v steghide >/dev/null || missing+=(steghide)
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/apt-install-missing.sh cli-vs-steghide steghide hyperfine
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZARVIK_BENCH=OFF >/dev/null
 cmake --build "$build" --target zarvik-cli --parallel 2 >/dev/null
