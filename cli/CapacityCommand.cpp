@@ -102,15 +102,13 @@ int RunCapacity(const QStringList& arguments) {
     } else {
         for (int b = kMinLevel; b <= kMaxLevel; ++b) levels.push_back(b);
     }
-    const auto typed =
+    const std::optional<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("capacity"), Prompt::Once);
-    if (!typed) return exit_status::kFailed;
-    const Password pw = ParsePassword(*typed);
-    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+    if (!pw) return exit_status::kFailed;
 
     Batch batch(parser.positionalArguments(), parser.isSet(json));
     return batch.Run([&](const QString& path) {
-        return MeasureOne(path, pw, levels, parser.isSet(json), batch);
+        return MeasureOne(path, *pw, levels, parser.isSet(json), batch);
     });
 }
 

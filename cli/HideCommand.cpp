@@ -167,11 +167,9 @@ int RunHide(const QStringList& arguments) {
                              QStringLiteral("--raw takes the text byte for byte from --text-file "
                                             "or standard input, not from --text"));
     }
-    const auto typed =
+    const std::optional<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("hide"), Prompt::Twice);
-    if (!typed) return exit_status::kFailed;
-    const Password pw = ParsePassword(*typed);
-    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+    if (!pw) return exit_status::kFailed;
 
     const FileName textSource =
         parser.isSet(textFile) ? InputArgument(parser.value(textFile)) : FileName::StandardInput();
@@ -189,7 +187,7 @@ int RunHide(const QStringList& arguments) {
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, in, pw, progress)) return exit_status::kFailed;
+    if (!LoadCommandPicture(store, in, *pw, progress)) return exit_status::kFailed;
 
     // Read once the picture is known: no more than it could hold at the highest level (UTF-8
     // takes at most 4 bytes a character), and at least a megabyte, so that a text too long for
@@ -212,7 +210,7 @@ int RunHide(const QStringList& arguments) {
     // Nothing here is ever restored, so the first write need not keep a copy.
     store.DropBackup();
 
-    const StepSequence steps(pw.codes);
+    const StepSequence steps(pw->codes);
     const Raster raster = store.raster();
     if (autoLevel) {
         const std::int64_t visited = VisitedPixels(raster, steps);

@@ -105,10 +105,11 @@ QCommandLineOption PasswordFileOption() {
             QStringLiteral("FILE")};
 }
 
-std::optional<QString> ObtainPassword(const QCommandLineParser& parser,
-                                      const QCommandLineOption& password,
-                                      const QCommandLineOption& passwordFile,
-                                      const QString& command, Prompt prompt) {
+namespace {
+
+std::optional<QString> Typed(const QCommandLineParser& parser, const QCommandLineOption& password,
+                             const QCommandLineOption& passwordFile, const QString& command,
+                             Prompt prompt) {
     if (parser.isSet(password) && parser.isSet(passwordFile)) {
         console::Fail(exit_status::kFailed,
                       QStringLiteral("give the password with --password or --password-file, "
@@ -125,6 +126,22 @@ std::optional<QString> ObtainPassword(const QCommandLineParser& parser,
                                  "it on a terminal to type it")
                       .arg(command, QLatin1String(kPasswordVariable)));
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Password> ObtainPassword(const QCommandLineParser& parser,
+                                       const QCommandLineOption& password,
+                                       const QCommandLineOption& passwordFile,
+                                       const QString& command, Prompt prompt) {
+    const std::optional<QString> typed = Typed(parser, password, passwordFile, command, prompt);
+    if (!typed) return std::nullopt;
+    Password parsed = ParsePassword(*typed);
+    if (!parsed.problem.isEmpty()) {
+        console::Fail(exit_status::kFailed, parsed.problem);
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 }  // namespace zarvik

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "PasswordRules.h"
+
 namespace zarvik {
 
 // The variable that holds a password for scripts that keep it out of the command line.
@@ -19,13 +21,13 @@ enum class Prompt {
     Twice,  // for a password that goes into a picture: a typing error would lose the text
 };
 
-// The password as the user gave it, from the first of: --password, --password-file, the
-// variable ZARVIK_PASSWORD, or a prompt on the terminal that does not echo (when standard
-// input is one). None when it cannot be had, which has then been said on standard error;
-// `command` names the command in that message.
-std::optional<QString> ObtainPassword(const QCommandLineParser& parser,
-                                      const QCommandLineOption& password,
-                                      const QCommandLineOption& passwordFile,
-                                      const QString& command, Prompt prompt);
+// The password from the first of: --password, --password-file, the variable ZARVIK_PASSWORD,
+// or a prompt on the terminal that does not echo (when standard input is one), held to the
+// password box's rules. None when it cannot be had or breaks them, which has then been said
+// on standard error; `command` names the command in that message.
+std::optional<Password> ObtainPassword(const QCommandLineParser& parser,
+                                       const QCommandLineOption& password,
+                                       const QCommandLineOption& passwordFile,
+                                       const QString& command, Prompt prompt);
 
 }  // namespace zarvik

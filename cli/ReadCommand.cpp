@@ -137,16 +137,14 @@ int RunRead(const QStringList& arguments) {
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore))
         return *done;
 
-    const auto typed =
+    const std::optional<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("read"), Prompt::Once);
-    if (!typed) return exit_status::kFailed;
-    const Password pw = ParsePassword(*typed);
-    if (!pw.problem.isEmpty()) return console::Fail(exit_status::kFailed, pw.problem);
+    if (!pw) return exit_status::kFailed;
 
     const ReadOptions options{parser.isSet(showAll), parser.isSet(raw), parser.isSet(json),
                               parser.isSet(explain)};
     Batch batch(parser.positionalArguments(), options.json);
-    return batch.Run([&](const QString& path) { return ReadOne(path, pw, options, batch); });
+    return batch.Run([&](const QString& path) { return ReadOne(path, *pw, options, batch); });
 }
 
 }  // namespace zarvik

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLocale>
 #include <cerrno>
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "StoreResult.h"
 #include "StreamBytes.h"
 #include "SystemReason.h"
 
@@ -61,7 +61,7 @@ std::optional<QByteArray> ReadTextBytes(const FileName& source, qint64 bound) {
         case StreamEnd::TooLong:
             TextFailed(source, QStringLiteral("it goes on past %1 bytes, far more text than this "
                                               "picture can hold")
-                                   .arg(QLocale(QLocale::English).toString(bound)));
+                                   .arg(GroupedNumber(bound)));
             return std::nullopt;
         case StreamEnd::Failed:
             TextFailed(source, SystemReason(read.error));

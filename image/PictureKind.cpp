@@ -1,13 +1,11 @@
 #include "PictureKind.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 #include <array>
+
+#include "PictureSource.h"
 
 namespace zarvik {
 namespace {
@@ -53,16 +51,10 @@ bool PictureKind::alpha() const {
 
 PictureKind KindOfPictureFile(const FileName& path) {
     if (path.isStream()) return {};
-    const int descriptor =
-        ::open(path.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0) return {};
-    struct stat status {};
-    QFile file;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return {};
-    }
+    // Opened as the window opens a picture, so that a named pipe never blocks the look.
+    PictureSource source;
+    if (!source.Open(path, Streams::Refuse, 0).ok() || !source.isFile()) return {};
+    QFile& file = source.file();
     PictureKind kind;
     QImageReader reader(&file);
     kind.format = reader.format();

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <QFile>
-#include <QLocale>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -52,8 +51,6 @@ class ComparingDevice final : public QIODevice {
     QString readError_;
 };
 
-QString Bytes(qint64 n) { return QLocale(QLocale::English).toString(n); }
-
 }  // namespace
 
 StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
@@ -70,16 +67,17 @@ StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
     }
     const qint64 expected = BmpWriter::FileSize(picture.width(), picture.height());
     if (file.size() != expected) {
-        return StoreResult::NotVerified(path, QStringLiteral("%1 bytes where %2 were written")
-                                                  .arg(Bytes(file.size()), Bytes(expected)));
+        return StoreResult::NotVerified(
+            path, QStringLiteral("%1 bytes where %2 were written")
+                      .arg(GroupedNumber(file.size()), GroupedNumber(expected)));
     }
     ComparingDevice compare(file);
     if (BmpWriter::Write(picture, compare)) return {};
     if (!compare.readError().isEmpty())
         return StoreResult::NotVerified(
             path, QStringLiteral("that it cannot be read (%1)").arg(compare.readError()));
-    return StoreResult::NotVerified(
-        path, QStringLiteral("other bytes from byte %1 on").arg(Bytes(compare.firstDifference())));
+    return StoreResult::NotVerified(path, QStringLiteral("other bytes from byte %1 on")
+                                              .arg(GroupedNumber(compare.firstDifference())));
 }
 
 }  // namespace zarvik

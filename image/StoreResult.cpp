@@ -14,10 +14,9 @@ QString Quoted(const QString& path) {
     return QChar(u'"') + QDir::toNativeSeparators(path) + QChar(u'"');
 }
 
-// Digits grouped by thousands, the same on every machine.
-QString Number(qint64 n) { return QLocale(QLocale::English).toString(n); }
-
 }  // namespace
+
+QString GroupedNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 StoreResult StoreResult::NotFound(const QString& path) {
     return {Kind::NotFound,
@@ -62,7 +61,7 @@ StoreResult StoreResult::Truncated(const QString& path, qint64 bytesNeeded, qint
     return {Kind::Truncated,
             QStringLiteral("Cannot load %1: the file is cut short. Its pixels need %2 bytes, "
                            "but only %3 are there.")
-                .arg(Quoted(path), Number(bytesNeeded), Number(bytesPresent))};
+                .arg(Quoted(path), GroupedNumber(bytesNeeded), GroupedNumber(bytesPresent))};
 }
 
 StoreResult StoreResult::NotAPicture(const QString& path) {
@@ -83,21 +82,23 @@ StoreResult StoreResult::TooLarge(const QString& path, qint64 width, qint64 heig
     return {Kind::TooLarge,
             QStringLiteral("Cannot load %1: the picture is %2 × %3 pixels, more than the %4 "
                            "pixels that a picture may have.")
-                .arg(Quoted(path), Number(width), Number(height), Number(maxPixels))};
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height),
+                     GroupedNumber(maxPixels))};
 }
 
 StoreResult StoreResult::NoMemory(const QString& path, qint64 width, qint64 height) {
     return {Kind::TooLarge,
             QStringLiteral("Cannot load %1: there is not enough memory for a picture of %2 × %3 "
                            "pixels.")
-                .arg(Quoted(path), Number(width), Number(height))};
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height))};
 }
 
 StoreResult StoreResult::TooWide(const QString& path, qint64 width, qint64 height, qint64 widest) {
-    return {Kind::TooLarge,
-            QStringLiteral("Cannot load %1: the picture is %2 × %3 pixels, and a picture on this "
-                           "system can be at most %4 pixels wide.")
-                .arg(Quoted(path), Number(width), Number(height), Number(widest))};
+    return {
+        Kind::TooLarge,
+        QStringLiteral("Cannot load %1: the picture is %2 × %3 pixels, and a picture on this "
+                       "system can be at most %4 pixels wide.")
+            .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height), GroupedNumber(widest))};
 }
 
 StoreResult StoreResult::NeedsTooMuchMemory(const QString& path, qint64 width, qint64 height,
@@ -106,16 +107,16 @@ StoreResult StoreResult::NeedsTooMuchMemory(const QString& path, qint64 width, q
     return {Kind::TooLarge,
             QStringLiteral("Cannot load %1: decoding this %2 × %3 picture would take %4 MB of "
                            "memory, more than the %5 MB that loading may use.")
-                .arg(Quoted(path), Number(width), Number(height),
-                     Number((bytesNeeded + kMegabyte - 1) / kMegabyte),
-                     Number(bytesAllowed / kMegabyte))};
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height),
+                     GroupedNumber((bytesNeeded + kMegabyte - 1) / kMegabyte),
+                     GroupedNumber(bytesAllowed / kMegabyte))};
 }
 
 StoreResult StoreResult::StreamTooLong(const QString& path, qint64 bound) {
     return {Kind::TooLarge,
             QStringLiteral("Cannot load %1: it goes on past %2 bytes, more than any picture "
                            "within the pixel limit takes.")
-                .arg(Quoted(path), Number(bound))};
+                .arg(Quoted(path), GroupedNumber(bound))};
 }
 
 StoreResult StoreResult::LoadedDamaged(const QString& path, const QString& detail) {

@@ -4,6 +4,9 @@
 
 namespace zarvik {
 
+// Digits grouped by thousands, the same on every machine: how every message gives a number.
+QString GroupedNumber(qint64 n);
+
 // The outcome of loading or saving a picture file. Failures are expected events (a damaged
 // file, a full disk), so they come back as values for the window to show, never as exceptions.
 class [[nodiscard]] StoreResult {

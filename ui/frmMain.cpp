@@ -267,13 +267,7 @@ void frmMain::SetProgressTwips(int twips) {
 void frmMain::cmdLoad_Click() {
     if (HeldOff()) return;
     // The pointer is busy while the picture loads, not while the user chooses it.
-    const std::optional<QString> path = AskPath(FileDialog::Open);
-    if (!path) return;
-    // A large picture takes a while: first the window shows again where the dialog was.
-    repaint();
-    feedback_->SetBusy(true);
-    LoadFromPath(*path);
-    feedback_->SetBusy(false);
+    if (const std::optional<QString> path = AskPath(FileDialog::Open)) LoadGivenPicture(*path);
 }
 
 void frmMain::LoadFromPath(const QString& path) {
@@ -347,6 +341,9 @@ void frmMain::dropEvent(QDropEvent* event) {
 
 void frmMain::LoadGivenPicture(const QString& path) {
     if (HeldOff()) return;
+    // A large picture takes a while: first the window shows again where a dialog or a
+    // dragged icon was.
+    repaint();
     feedback_->SetBusy(true);
     LoadFromPath(path);
     feedback_->SetBusy(false);

@@ -70,10 +70,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // The twips-per-pixel factors the window is laid out with.
     const Twips& twips() const { return twips_; }
 
-    // What LOAD IMAGE does once its dialog has given a path.
-    void LoadFromPath(const QString& path);
-    // A picture given without the dialog, dropped on the window or handed to the program at
-    // its start: loaded as LOAD IMAGE would, with the busy pointer, unless a read runs.
+    // What LOAD IMAGE does once it has a path, from its dialog, a drop on the window or the
+    // program's start: loaded with the busy pointer, unless a read runs.
     void LoadGivenPicture(const QString& path);
 
     // How many characters fit for the current password and level, found by walking the
@@ -99,6 +97,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
   private:
     enum class FileDialog { Open, Save };
+
+    // The load itself and what it changes in the window.
+    void LoadFromPath(const QString& path);
 
     // Where a control lies in the layout, in twips; an empty size is a label that sizes itself.
     struct Placement {
