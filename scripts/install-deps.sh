@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   clang libclang-rt-14-dev
+  libsodium-dev libzstd-dev libzxcvbn-dev libunistring-dev libheif-dev libheif-examples
+  libacl1-dev acl attr
   xvfb xauth
 )
 
