@@ -10,9 +10,8 @@ seconds=${1:-1200}
 shift || true
 build=build/fuzz
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DZARVIK_FUZZ=ON -DZARVIK_BENCH=OFF -DBUILD_TESTING=OFF
-cmake --build "$build" --target zarvik_load_fuzzer --parallel "${FUZZ_BUILD_JOBS:-2}"
+cmake --preset fuzz
+cmake --build --preset fuzz --target zarvik_load_fuzzer --parallel "${FUZZ_BUILD_JOBS:-2}"
 
 mkdir -p "$build/corpus" "$build/artifacts"
 export QT_QPA_PLATFORM=offscreen

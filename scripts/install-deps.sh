@@ -7,7 +7,7 @@ packages=(
   g++ cmake make ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-image-formats-plugins libgl-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   libsodium-dev libzstd-dev libzxcvbn-dev libunistring-dev libheif-dev libheif-examples
   libacl1-dev acl attr
   xvfb xauth

@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZARVIK_BENCH=OFF >/dev/null
-cmake --build build/run --target zarvik --parallel "$(nproc)"
+cmake --preset run >/dev/null
+cmake --build --preset run --target zarvik --parallel "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" = "" ]; then
   echo "No display here. Run the window inside a virtual one:" >&2

@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/shot -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVIK_BENCH=OFF >/dev/null
-cmake --build build/shot --target zarvik_window_shot --parallel "$(nproc)"
+cmake --preset shot >/dev/null
+cmake --build --preset shot --target zarvik_window_shot --parallel "$(nproc)"
 mkdir -p docs
 picture=$(mktemp --suffix=.png)
 trap 'rm -f "$picture"' EXIT

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Checks the sources' form: every tracked C++ file as .clang-format lays it out.
+# With a build folder (scripts/lint.sh build/test), also runs clang-tidy on the folders
+# that changed since BASE (default: the commit before the last), using that build's
+# compile_commands.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run --Werror "${sources[@]}"
+echo "lint: ${#sources[@]} files formatted as .clang-format says"
+
+build=${1:-}
+[ -n "$build" ] || exit 0
+base=${BASE:-HEAD~1}
+git rev-parse -q --verify "$base^{commit}" >/dev/null || base=$(git rev-list --max-parents=0 HEAD)
+mapfile -t folders < <(git diff --name-only "$base" -- '*.cpp' '*.h' | xargs -r -n1 dirname | sort -u)
+files=()
+for folder in "${folders[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r f; do files+=("$f"); done < <(git ls-files "$folder/*.cpp")
+done
+if [ ${#files[@]} -eq 0 ]; then
+  echo "lint: no changed C++ folders since $base"
+  exit 0
+fi
+echo "lint: clang-tidy on ${#files[@]} files in ${folders[*]}"
+printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*'
