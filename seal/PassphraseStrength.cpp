@@ -3,9 +3,10 @@
 
 #include <zxcvbn.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
+#include <span>
 
 #include "Passphrase.h"
 #include "SecureBytes.h"
@@ -13,15 +14,15 @@
 namespace zarvik::seal {
 
 double EstimateLog10Guesses(std::string_view passphraseUtf8) {
-    // zxcvbn wants a NUL-terminated string: give it one in guarded memory.
     const std::optional<SecureBytes> normalised = NormalisedPassphrase(passphraseUtf8);
-    const std::size_t size = normalised ? normalised->size() : passphraseUtf8.size();
-    SecureBytes terminated(size + 1);
-    std::memcpy(terminated.data(),
-                normalised ? normalised->data()
-                           : reinterpret_cast<const std::uint8_t*>(passphraseUtf8.data()),
-                size);
-    terminated.data()[size] = 0;
+    const std::span<const std::uint8_t> bytes =
+        normalised ? normalised->bytes()
+                   : std::span(reinterpret_cast<const std::uint8_t*>(passphraseUtf8.data()),
+                               passphraseUtf8.size());
+    // zxcvbn wants a NUL-terminated string: it gets one in guarded memory.
+    SecureBytes terminated(bytes.size() + 1);
+    std::ranges::copy(bytes, terminated.data());
+    terminated.data()[bytes.size()] = 0;
     // zxcvbn gives bits of entropy: log2 of the guesses.
     const double bits =
         ZxcvbnMatch(reinterpret_cast<const char*>(terminated.data()), nullptr, nullptr);

@@ -9,16 +9,19 @@
 namespace zarvik::seal {
 
 // Seconds for one key at kDefaultCost (64 MiB, 3 passes) on one core of the machine this
-// program was developed on: BM_DeriveKey in bench/SealBench.cpp, RelWithDebInfo build,
-// mean of its repetitions. An attacker with many cores divides this; the words below are
-// for one computer like it.
-inline constexpr double kSecondsPerDerivation = 0.25;
+// program was developed on: the CPU time of BM_DeriveKey in bench/SealBench.cpp, a
+// RelWithDebInfo build, median of three repetitions (230 ms; the machine was shared, so
+// wall time ran about twice that). An attacker with many cores divides this; the words
+// below are for one computer like it.
+inline constexpr double kSecondsPerDerivation = 0.23;
 
 // Below this many guesses a passphrase is refused unless the user insists.
 inline constexpr double kMinLog10Guesses = 8;
 
 // log10 of the estimated guesses. The passphrase is normalised as for its key first (when
-// it is UTF-8). zxcvbn reads to the first NUL only, which can only lower the estimate.
+// it is UTF-8). zxcvbn reads to the first NUL only, which can only lower the estimate; its
+// word lists are English and it counts bytes, so it rates words of other scripts as if they
+// were random characters.
 double EstimateLog10Guesses(std::string_view passphraseUtf8);
 
 bool IsStrongEnough(double log10Guesses);

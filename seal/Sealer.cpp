@@ -18,7 +18,9 @@ namespace zarvik::seal {
 namespace {
 
 constexpr std::string_view kPrefixWord = "ZSEAL";
-constexpr std::string_view kVersion = "1";
+// The digits between the word and the colon of the prefix this program writes.
+constexpr std::string_view kVersion =
+    kPrefix.substr(kPrefixWord.size(), kPrefix.size() - kPrefixWord.size() - 1);
 constexpr std::size_t kMaxVersionDigits = 3;
 
 // The version's digits, when `codes` starts with a seal prefix.
