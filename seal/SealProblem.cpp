@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SealProblem.h"
+
+#include "Content.h"
+
+namespace zarvik::seal {
+
+namespace {
+
+// Digits grouped by thousands, as every message of the program gives a number.
+std::string Grouped(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// 2^log2KiB KiB in the largest unit that keeps it whole; a hostile seal may claim any
+// power up to 2^255, which no integer holds.
+std::string Memory(int log2KiB) {
+    static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    const int unit = log2KiB / 10;
+    if (unit >= 6) return "2^" + std::to_string(log2KiB) + " KiB";
+    return Grouped(std::uint64_t{1} << (log2KiB - 10 * unit)) + " " + kUnits[unit];
+}
+
+std::string Passes(int passes) {
+    return passes == 1 ? "1 pass" : std::to_string(passes) + " passes";
+}
+
+const std::string kDamaged = "the sealed message was damaged: ";
+
+}  // namespace
+
+SealProblem SealProblem::NotSealed() { return {Kind::NotSealed, "this is not a sealed message"}; }
+
+SealProblem SealProblem::UnsupportedVersion(std::string_view version) {
+    return {Kind::UnsupportedVersion, "the sealed message is of version " + std::string(version) +
+                                          ", which this program cannot read"};
+}
+
+SealProblem SealProblem::UnknownKeyDerivation(int id) {
+    return {Kind::UnsupportedVersion,
+            "the sealed message uses a key derivation this program does not know (number " +
+                std::to_string(id) + ")"};
+}
+
+SealProblem SealProblem::BadCharacter(std::size_t position, std::uint8_t code) {
+    return {Kind::BadArmour, kDamaged + "its character " + Grouped(position) + " (code " +
+                                 std::to_string(code) + ") is not one a seal uses"};
+}
+
+SealProblem SealProblem::BadLength(std::size_t characters) {
+    return {Kind::BadArmour, kDamaged + "no seal is " + Grouped(characters) + " characters long"};
+}
+
+SealProblem SealProblem::BadValue(std::size_t position) {
+    return {Kind::BadArmour, kDamaged + "its characters from " + Grouped(position) +
+                                 " on are not a value a seal holds"};
+}
+
+SealProblem SealProblem::CutShort() { return {Kind::Damaged, kDamaged + "it is cut short"}; }
+
+SealProblem SealProblem::CostTooHigh(const CostParams& asked) {
+    return {Kind::CostTooHigh, "the sealed message asks for " + Memory(asked.memoryLog2KiB) +
+                                   " and " + Passes(asked.passes) + " to make its key; at most " +
+                                   Memory(kMaxMemoryLog2KiB) + " and " + Passes(kMaxPasses) +
+                                   " are allowed"};
+}
+
+SealProblem SealProblem::CostTooLow() {
+    return {Kind::Damaged, kDamaged + "its key cost is below what Argon2id allows"};
+}
+
+SealProblem SealProblem::Malformed(std::string_view reason) {
+    return {Kind::Damaged, kDamaged + std::string(reason)};
+}
+
+SealProblem SealProblem::WrongPassphraseOrDamaged() {
+    return {Kind::WrongPassphraseOrDamaged, "wrong passphrase, or the message was damaged"};
+}
+
+SealProblem SealProblem::BadPassphrase() {
+    return {Kind::BadPassphrase, "the passphrase is not valid UTF-8"};
+}
+
+SealProblem SealProblem::BadText() { return {Kind::BadText, "the text is not valid UTF-8"}; }
+
+SealProblem SealProblem::BadSealedText() {
+    return {Kind::Damaged, kDamaged + "its text is not valid UTF-8"};
+}
+
+SealProblem SealProblem::BadName(std::string_view reason) {
+    return {Kind::BadName, "the file's name cannot be stored: " + std::string(reason)};
+}
+
+SealProblem SealProblem::BadSealedName(std::string_view reason) {
+    return {Kind::BadName, "the sealed file's name cannot be used: " + std::string(reason)};
+}
+
+SealProblem SealProblem::TooLarge(std::size_t bytes) {
+    return {Kind::TooLarge, "the content is " + Grouped(bytes) + " bytes; a seal holds at most " +
+                                Grouped(kMaxContentBytes)};
+}
+
+SealProblem SealProblem::SealedTooLarge(std::size_t bytes) {
+    return {Kind::TooLarge, "the sealed content would be " + Grouped(bytes) + " bytes; at most " +
+                                Grouped(kMaxContentBytes) + " are allowed"};
+}
+
+SealProblem SealProblem::OutOfMemory(const CostParams& cost) {
+    return {Kind::OutOfMemory,
+            "there is not enough memory to make the key (" + Memory(cost.memoryLog2KiB) + ")"};
+}
+
+}  // namespace zarvik::seal

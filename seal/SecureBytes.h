@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace zarvik::seal {
+
+// Bytes that must not outlive their use: a passphrase or a key. They live in libsodium's
+// guarded memory (kept out of swap where the system allows, fenced by inaccessible pages)
+// and are wiped when freed.
+class SecureBytes {
+  public:
+    // Throws std::bad_alloc when the guarded memory cannot be had.
+    explicit SecureBytes(std::size_t size);
+    ~SecureBytes();
+    SecureBytes(SecureBytes&& other) noexcept;
+    SecureBytes& operator=(SecureBytes&& other) noexcept;
+    SecureBytes(const SecureBytes&) = delete;
+    SecureBytes& operator=(const SecureBytes&) = delete;
+
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::span<std::uint8_t> bytes() { return {data_, size_}; }
+    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+    // Keeps the first `size` bytes and wipes the rest; never grows.
+    void Shrink(std::size_t size);
+
+  private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace zarvik::seal

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Utf8.h"
+
+#include <unistr.h>
+
+#include <cstdint>
+
+namespace zarvik::seal {
+
+bool IsValidUtf8(std::string_view bytes) {
+    return u8_check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) == nullptr;
+}
+
+}  // namespace zarvik::seal

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Armour.h"
+
+namespace zarvik::seal::armour {
+namespace {
+
+std::vector<std::uint8_t> RandomBytes(std::size_t n, std::mt19937& rng) {
+    std::vector<std::uint8_t> bytes(n);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    return bytes;
+}
+
+// The armour travels as a plain message's text: a code the payload or an editor would
+// change or cut at must never be in it.
+TEST(ArmourTest, AlphabetHoldsOnlyCodesThatTravelUnchanged) {
+    const auto& alphabet = Alphabet();
+    ASSERT_EQ(alphabet.size(), 182u);
+    EXPECT_TRUE(std::ranges::is_sorted(alphabet));
+    EXPECT_EQ(std::ranges::adjacent_find(alphabet), alphabet.end());
+    const std::string leftOut = " \"'`-.\x7F\xA0\xA7\xAD";
+    for (const std::uint8_t code : alphabet) {
+        EXPECT_GT(code, 0x20) << int(code);                       // controls and space
+        EXPECT_FALSE(code >= 0x7F && code <= 0xA0) << int(code);  // DEL, 128-159, NBSP
+        EXPECT_EQ(leftOut.find(static_cast<char>(code)), std::string::npos) << int(code);
+    }
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(InAlphabet(static_cast<std::uint8_t>(code)),
+                  std::ranges::find(alphabet, code) != alphabet.end())
+            << code;
+}
+
+TEST(ArmourTest, EveryLengthRoundTripsInItsStatedLength) {
+    std::mt19937 rng(15);
+    for (std::size_t n = 0; n <= 300; ++n) {
+        SCOPED_TRACE(n);
+        const auto bytes = RandomBytes(n, rng);
+        const std::string codes = Encode(bytes);
+        EXPECT_EQ(codes.size(), EncodedLength(n));
+        EXPECT_EQ(MaxBytes(codes.size()), n);
+        for (const char c : codes) ASSERT_TRUE(InAlphabet(static_cast<std::uint8_t>(c)));
+        const Decoded decoded = Decode(codes);
+        ASSERT_TRUE(decoded.ok());
+        EXPECT_EQ(decoded.bytes, bytes);
+    }
+}
+
+// 7.5 bits a character: never longer than base64 (6 bits), and a quarter denser in bulk.
+TEST(ArmourTest, DensityIsFifteenBitsInTwoCharacters) {
+    for (std::size_t n = 1; n <= 3000; ++n) ASSERT_LE(EncodedLength(n), 4 * ((n + 2) / 3)) << n;
+    EXPECT_EQ(EncodedLength(30000), 32000u);  // base64: 40,000
+}
+
+TEST(ArmourTest, MaxBytesIsTheMostThatFits) {
+    for (std::size_t c = 0; c <= 600; ++c) {
+        EXPECT_LE(EncodedLength(MaxBytes(c)), c) << c;
+        EXPECT_GT(EncodedLength(MaxBytes(c) + 1), c) << c;
+    }
+}
+
+TEST(ArmourTest, RefusesEveryCodeOutsideTheAlphabet) {
+    std::mt19937 rng(3);
+    const std::string valid = Encode(RandomBytes(30, rng));
+    for (int code = 0; code < 256; ++code) {
+        if (InAlphabet(static_cast<std::uint8_t>(code))) continue;
+        std::string codes = valid;
+        codes[17] = static_cast<char>(code);
+        const Decoded decoded = Decode(codes);
+        EXPECT_EQ(decoded.problem, Decoded::Problem::BadCharacter) << code;
+        EXPECT_EQ(decoded.at, 17u) << code;
+        EXPECT_TRUE(decoded.bytes.empty());
+    }
+}
+
+// Only 16k + 1 characters are no byte count's length: the last value would hold no byte.
+TEST(ArmourTest, RefusesLengthsThatNoByteCountGives) {
+    for (std::size_t c = 0; c <= 100; ++c) {
+        const Decoded decoded = Decode(std::string(c, '!'));
+        EXPECT_EQ(decoded.problem == Decoded::Problem::BadLength, c % 16 == 1) << c;
+    }
+}
+
+TEST(ArmourTest, RefusesValuesThatEncodeNeverWrites) {
+    const auto code = [](std::size_t value) { return std::string(1, char(Alphabet()[value])); };
+    struct Case {
+        const char* name;
+        std::string codes;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"pair past 15 bits", code(181) + code(181) + "!!", 0},     // 33,123
+        {"last pair past 15 bits", "!!" + code(180) + code(8), 2},  // 32,768
+        {"lone character past 7 bits", "!!" + code(128), 2},
+        {"lone character with padding set", "!!" + code(1), 2},  // 1 data bit, 6 padding
+        {"last pair with padding set", "!!!" + code(1), 2},      // 9 data bits, 6 padding
+    };
+    for (const Case& c : cases) {
+        const Decoded decoded = Decode(c.codes);
+        EXPECT_EQ(decoded.problem, Decoded::Problem::BadValue) << c.name;
+        EXPECT_EQ(decoded.at, c.at) << c.name;
+        EXPECT_TRUE(decoded.bytes.empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zarvik::seal::armour
