@@ -13,4 +13,5 @@ for preset in test sanitize; do
   cmake --preset "$preset" -DZARVIK_WERROR=ON
   cmake --build --preset "$preset" --parallel "$jobs"
   ctest --preset "$preset" --parallel "$jobs"
+  if [ "$preset" = test ]; then scripts/lint.sh build/test; fi
 done
