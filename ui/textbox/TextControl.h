@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <utility>
 
 #include "EditHistory.h"
