@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <optional>
 #include <utility>
 
 namespace zarvik {
@@ -8,7 +9,8 @@ namespace zarvik {
 class TextBox;
 
 // What a screen reader learns of the message text box: an editable, multi-line text with
-// its caret and selection, read piece by piece rather than megabytes at once.
+// its caret and selection, read piece by piece rather than megabytes at once. Its value is
+// the row that holds the caret, not the whole text.
 class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit TextBoxAccessible(TextBox* box);
@@ -44,8 +46,13 @@ class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 
   private:
     TextBox* box() const;
-    // The piece of the given kind that holds `offset`, as [start, end).
+    // An offset as the text interface gives it, where -1 stands for the end of the text and
+    // -2 for the caret; none for one outside the text.
+    std::optional<int> Offset(int offset) const;
+    // The piece of the given kind that holds `offset`, as [start, end); at the end of the
+    // text, an empty one there, or the last row or paragraph.
     std::pair<int, int> Piece(QAccessible::TextBoundaryType type, int offset) const;
+    // The text of `piece`, with its ends; none for (-1, -1), which says there is no such offset.
     QString Give(std::pair<int, int> piece, int* startOffset, int* endOffset) const;
 };
 

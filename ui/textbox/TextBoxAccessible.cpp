@@ -3,13 +3,15 @@
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <optional>
 
 #include "TextBox.h"
 
 namespace zarvik {
 namespace {
 
-// How far around an offset a character, word or sentence is looked for.
+// How far around an offset a character, word or sentence is looked for, and the most of a row
+// the value gives.
 constexpr int kReach = 1024;
 
 std::pair<int, int> FoundAround(QTextBoundaryFinder::BoundaryType type, const QString& text,
@@ -53,9 +55,12 @@ QAccessible::State TextBoxAccessible::state() const {
     return state;
 }
 
+// The value is the row that holds the caret, which is what a screen reader says on coming to
+// the box; the rest it reads through the text interface, a piece at a time.
 QString TextBoxAccessible::text(QAccessible::Text kind) const {
-    if (kind == QAccessible::Value) return box()->toPlainText();
-    return QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
+    const TextRows::Row row = box()->rowOf(box()->caret());
+    return box()->toPlainText().mid(row.start, std::min<qsizetype>(row.end - row.start, kReach));
 }
 
 void* TextBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -89,7 +94,12 @@ int TextBoxAccessible::cursorPosition() const { return static_cast<int>(box()->c
 void TextBoxAccessible::setCursorPosition(int position) { box()->select(position, position); }
 
 QString TextBoxAccessible::text(int startOffset, int endOffset) const {
-    return box()->toPlainText().mid(startOffset, endOffset - startOffset);
+    const QString& all = box()->toPlainText();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
+    // An end of -1 means the end of the text, as AT-SPI asks for all of it.
+    const qsizetype end =
+        endOffset == -1 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
+    return all.mid(start, end - start);
 }
 
 int TextBoxAccessible::characterCount() const {
@@ -110,17 +120,29 @@ void TextBoxAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
     box()->ensureShown(startIndex);
 }
 
+std::optional<int> TextBoxAccessible::Offset(int offset) const {
+    const int size = characterCount();
+    if (offset == -1) return size;
+    if (offset == -2) return cursorPosition();
+    if (offset < 0 || offset > size) return std::nullopt;
+    return offset;
+}
+
 std::pair<int, int> TextBoxAccessible::Piece(QAccessible::TextBoundaryType type, int offset) const {
-    const QString& text = box()->toPlainText();
+    const QString text = box()->toPlainText();
     const int size = static_cast<int>(text.size());
-    if (offset < 0 || offset >= size) return {size, size};
     switch (type) {
         case QAccessible::CharBoundary:
-            return FoundAround(QTextBoundaryFinder::Grapheme, text, offset);
         case QAccessible::WordBoundary:
-            return FoundAround(QTextBoundaryFinder::Word, text, offset);
-        case QAccessible::SentenceBoundary:
-            return FoundAround(QTextBoundaryFinder::Sentence, text, offset);
+        case QAccessible::SentenceBoundary: {
+            if (offset >= size) return {size, size};
+            const QTextBoundaryFinder::BoundaryType found =
+                type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                    : QTextBoundaryFinder::Sentence;
+            return FoundAround(found, text, offset);
+        }
+        // At the very end of the text, the last row or paragraph holds the caret.
         case QAccessible::LineBoundary: {
             const TextRows::Row row = box()->rowOf(offset);
             return {static_cast<int>(row.start), static_cast<int>(row.last() ? size : row.next)};
@@ -139,24 +161,33 @@ std::pair<int, int> TextBoxAccessible::Piece(QAccessible::TextBoundaryType type,
 QString TextBoxAccessible::Give(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
     *startOffset = piece.first;
     *endOffset = piece.second;
-    return text(piece.first, piece.second);
+    return piece.first < 0 ? QString() : text(piece.first, piece.second);
 }
 
 QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const {
-    return Give(Piece(boundaryType, offset), startOffset, endOffset);
+    const std::optional<int> at = Offset(offset);
+    if (!at) return Give({-1, -1}, startOffset, endOffset);
+    return Give(Piece(boundaryType, *at), startOffset, endOffset);
 }
 
 QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-    const int start = Piece(boundaryType, offset).first;
+    const std::optional<int> at = Offset(offset);
+    if (!at) return Give({-1, -1}, startOffset, endOffset);
+    const int start = Piece(boundaryType, *at).first;
     if (start <= 0) return Give({0, 0}, startOffset, endOffset);
     return Give(Piece(boundaryType, start - 1), startOffset, endOffset);
 }
 
 QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                            int* startOffset, int* endOffset) const {
-    return Give(Piece(boundaryType, Piece(boundaryType, offset).second), startOffset, endOffset);
+    const std::optional<int> at = Offset(offset);
+    if (!at) return Give({-1, -1}, startOffset, endOffset);
+    const int size = characterCount();
+    const int end = Piece(boundaryType, *at).second;
+    if (end >= size) return Give({size, size}, startOffset, endOffset);
+    return Give(Piece(boundaryType, end), startOffset, endOffset);
 }
 
 QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
