@@ -8,7 +8,7 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
-#include "StoreResult.h"
+#include "GroupedNumber.h"
 #include "StreamBytes.h"
 #include "SystemReason.h"
 

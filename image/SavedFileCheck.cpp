@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BmpWriter.h"
+#include "GroupedNumber.h"
 #include "SystemReason.h"
 
 namespace zarvik {
