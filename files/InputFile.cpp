@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "StreamBytes.h"
 
@@ -21,6 +22,17 @@ bool Readable(mode_t mode, Streams streams) {
 }
 
 }  // namespace
+
+InputFile::InputFile(InputFile&& other) noexcept { *this = std::move(other); }
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    owned_ = std::move(other.owned_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    named_ = std::exchange(other.named_, false);
+    mode_ = std::exchange(other.mode_, 0);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+}
 
 FileResult InputFile::Refuse(FileResult why) {
     *this = InputFile();

@@ -30,8 +30,9 @@ struct [[nodiscard]] InputBytes {
 class InputFile {
   public:
     InputFile() = default;
-    InputFile(InputFile&&) = default;
-    InputFile& operator=(InputFile&&) = default;
+    // The one moved from holds nothing after.
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&& other) noexcept;
 
     // Opens `name`. A named file is looked at before it is opened, so that nothing that is
     // refused is ever opened (opening a device may do something), and opened without

@@ -276,6 +276,7 @@ TEST(InputFileTest, ClosesWhatItOpenedAndOnlyThat) {
         InputFile pipe;
         ASSERT_TRUE(pipe.Open(FileName::FromBytes(fifo), Streams::Read).ok());
         InputFile moved = std::move(pipe);
+        EXPECT_EQ(pipe.descriptor(), -1);  // NOLINT(bugprone-use-after-move): what it holds
         EXPECT_EQ(moved.ReadAll(4).result.kind(), Kind::NoWriter);
     }
     EXPECT_EQ(OpenDescriptors(), before);
