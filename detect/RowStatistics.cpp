@@ -55,26 +55,27 @@ void Classify(const std::array<int, 4>& group, int (*flip)(int), RsCounts& count
 #endif
 #define ZARVIK_INLINE [[gnu::always_inline]] inline
 
-using Bytes = std::uint8_t __attribute__((vector_size(32)));
-using Signed = std::int8_t __attribute__((vector_size(32)));
-using Words = std::uint32_t __attribute__((vector_size(32)));
-using HalfWords = std::uint32_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(64)));
+using Signed = std::int8_t __attribute__((vector_size(64)));
+using Words = std::uint32_t __attribute__((vector_size(64)));
+using HalfWords = std::uint32_t __attribute__((vector_size(32)));
 
-constexpr int kStep = 32;
+constexpr int kStep = 64;
 // Byte counters take at most four a step (SPA, four pairs a group): 63 steps fit.
 constexpr int kStepsPerFlush = 63;
 
-ZARVIK_INLINE Signed Abs(Signed y) {
-    const Signed negative = y < 0;
-    return (y ^ negative) - negative;
-}
+// One instruction (pabsb) where the processor has SSSE3.
+ZARVIK_INLINE Signed Abs(Signed y) { return y < 0 ? -y : y; }
 
 // The i-th pixel of each of the eight groups in four loaded vectors of eight pixels.
 template <int I>
 ZARVIK_INLINE Words Regroup(Words l0, Words l1, Words l2, Words l3) {
-    const HalfWords low = __builtin_shufflevector(l0, l1, I, I + 4, I + 8, I + 12);
-    const HalfWords high = __builtin_shufflevector(l2, l3, I, I + 4, I + 8, I + 12);
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    const HalfWords low = __builtin_shufflevector(l0, l1, I, I + 4, I + 8, I + 12, I + 16, I + 20,
+                                                  I + 24, I + 28);
+    const HalfWords high = __builtin_shufflevector(l2, l3, I, I + 4, I + 8, I + 12, I + 16,
+                                                   I + 20, I + 24, I + 28);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                   15);
 }
 
 struct Pair {
@@ -115,7 +116,7 @@ ZARVIK_INLINE void AddPair(const Pair& p, Signed leftOdd, Signed rightOdd, Count
 std::int64_t LaneSum(Signed counter, int channel) {
     const Bytes lanes = (Bytes)counter;
     std::int64_t sum = 0;
-    for (int g = 0; g < 8; ++g) sum += lanes[4 * g + channel];
+    for (int g = 0; g < kStep / 4; ++g) sum += lanes[4 * g + channel];
     return sum;
 }
 
@@ -132,20 +133,23 @@ void Flush(Counters& c, RowTally& tally) {
     c = Counters{};
 }
 
-ZARVIK_INLINE void Step(const std::uint32_t* pixels, Counters& c) {
+// `last` where the block ends its row: its last pixel then pairs with itself,
+// an extra pair in Z that the caller takes off again.
+ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last, Counters& c) {
     Words l0, l1, l2, l3;
     std::memcpy(&l0, pixels, sizeof l0);
-    std::memcpy(&l1, pixels + 8, sizeof l1);
-    std::memcpy(&l2, pixels + 16, sizeof l2);
-    std::memcpy(&l3, pixels + 24, sizeof l3);
+    std::memcpy(&l1, pixels + 16, sizeof l1);
+    std::memcpy(&l2, pixels + 32, sizeof l2);
+    std::memcpy(&l3, pixels + 48, sizeof l3);
     const Words w0 = Regroup<0>(l0, l1, l2, l3);
     const Bytes x1 = (Bytes)w0;
     const Bytes x2 = (Bytes)Regroup<1>(l0, l1, l2, l3);
     const Bytes x3 = (Bytes)Regroup<2>(l0, l1, l2, l3);
     const Bytes x4 = (Bytes)Regroup<3>(l0, l1, l2, l3);
     // The first pixel of each next group, for the pairs between groups.
-    const Words after = Words{} + pixels[kStep];
-    const Bytes next = (Bytes)__builtin_shufflevector(w0, after, 1, 2, 3, 4, 5, 6, 7, 8);
+    const Words after = Words{} + pixels[last ? kStep - 1 : kStep];
+    const Bytes next = (Bytes)__builtin_shufflevector(w0, after, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                         13, 14, 15, 16);
 
     const Signed o1 = Odd(x1), o2 = Odd(x2), o3 = Odd(x3), o4 = Odd(x4);
     const Pair p1 = MakePair(x1, x2);
@@ -178,18 +182,23 @@ ZARVIK_INLINE void Step(const std::uint32_t* pixels, Counters& c) {
 
 // Built for AVX2 as well, where the processor has it: each step then takes one instruction
 // where plain SSE2 needs two.
-__attribute__((target_clones("avx2", "default"))) int CountBlocks(const std::uint32_t* row,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) int CountBlocks(const std::uint32_t* row,
                                                                   int width, RowTally& tally) {
     Counters c;
     int x = 0;
     int steps = 0;
-    // A block needs the pixel after it for its last pair.
     for (; x + kStep < width; x += kStep) {
-        Step(row + x, c);
+        Step(row + x, false, c);
         if (++steps == kStepsPerFlush) {
             Flush(c, tally);
             steps = 0;
         }
+    }
+    if (x + kStep == width) {
+        // The block that ends the row has no pixel after it for its last pair.
+        Step(row + x, true, c);
+        x += kStep;
+        for (int ch = 0; ch < 3; ++ch) tally.spa[ch].z -= 1;
     }
     Flush(c, tally);
     return x;

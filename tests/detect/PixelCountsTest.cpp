@@ -67,6 +67,16 @@ TEST(FastPassTest, BandsOfSeveralThreadsAddUp) {
     EXPECT_EQ(CountPixels(large.raster(), 100), CountPixels(large.raster(), 100, 1));
 }
 
+// Long runs between snapshots are counted with paired keys, short ones directly: the same
+// histograms, prefixes ending inside rows and after an odd number of pixels.
+TEST(PrefixTest, PairedKeysCountAsDirectCounts) {
+    Picture picture = Picture::Random(1201, 1001, 6);
+    const PixelCounts paired = CountPixels(picture.raster(), 3, 1);
+    const PixelCounts direct = CountPixels(picture.raster(), 30, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(paired.prefixes[i], direct.prefixes[10 * i + 9]) << i;
+    EXPECT_EQ(paired.channels, direct.channels);
+}
+
 TEST(PrefixTest, EachPrefixCountsItsFirstPixels) {
     Picture picture = Picture::Random(13, 11, 8);  // 143 pixels: prefixes end inside rows
     const PixelCounts counts = CountPixels(picture.raster(), 10);
