@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ValueCounters.h"
+#include "VectorSupport.h"
+
 namespace zarvik::detect {
 namespace {
 
@@ -29,7 +32,7 @@ void Classify(const std::array<int, 4>& group, int (*flip)(int), RsCounts& count
 
 // ---- The vector kernel --------------------------------------------------------------------
 //
-// 32 pixels a step: 8 groups of four. The words are regrouped so that vector P_i holds the
+// 64 pixels a step: 16 groups of four. The words are regrouped so that vector P_i holds the
 // i-th pixel of each group; each byte lane is then one channel of one group (the fourth
 // byte, the owner's, is counted too and thrown away). Counts build up in byte lanes, one
 // per lane and step at most (four for the pairs), and are emptied into the totals before a
@@ -47,9 +50,10 @@ void Classify(const std::array<int, 4>& group, int (*flip)(int), RsCounts& count
 //   flipped, then negative mask:  (s1, 2 s2, 2 s3, s4)        F-1 of a flipped value
 // SPA's sets come from the same clamped differences and the lowest bits.
 
-// The helpers below pass vectors of 32 bytes by value, which GCC warns would be passed
+// The helpers below pass vectors of 64 bytes by value, which GCC warns would be passed
 // differently with and without AVX. They are all inlined into the one function that runs
-// them (so that its AVX2 copy has them in AVX2 too) and never called across a boundary.
+// them (so that its AVX2 and AVX-512 copies have them in those too) and never called
+// across a boundary.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -70,12 +74,11 @@ ZARVIK_INLINE Signed Abs(Signed y) { return y < 0 ? -y : y; }
 // The i-th pixel of each of the eight groups in four loaded vectors of eight pixels.
 template <int I>
 ZARVIK_INLINE Words Regroup(Words l0, Words l1, Words l2, Words l3) {
-    const HalfWords low = __builtin_shufflevector(l0, l1, I, I + 4, I + 8, I + 12, I + 16, I + 20,
-                                                  I + 24, I + 28);
-    const HalfWords high = __builtin_shufflevector(l2, l3, I, I + 4, I + 8, I + 12, I + 16,
-                                                   I + 20, I + 24, I + 28);
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-                                   15);
+    const HalfWords low =
+        __builtin_shufflevector(l0, l1, I, I + 4, I + 8, I + 12, I + 16, I + 20, I + 24, I + 28);
+    const HalfWords high =
+        __builtin_shufflevector(l2, l3, I, I + 4, I + 8, I + 12, I + 16, I + 20, I + 24, I + 28);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
 struct Pair {
@@ -148,8 +151,8 @@ ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last, Counters& c) {
     const Bytes x4 = (Bytes)Regroup<3>(l0, l1, l2, l3);
     // The first pixel of each next group, for the pairs between groups.
     const Words after = Words{} + pixels[last ? kStep - 1 : kStep];
-    const Bytes next = (Bytes)__builtin_shufflevector(w0, after, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                                         13, 14, 15, 16);
+    const Bytes next = (Bytes)__builtin_shufflevector(w0, after, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                      12, 13, 14, 15, 16);
 
     const Signed o1 = Odd(x1), o2 = Odd(x2), o3 = Odd(x3), o4 = Odd(x4);
     const Pair p1 = MakePair(x1, x2);
@@ -180,15 +183,14 @@ ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last, Counters& c) {
     c.singular[RsCounts::kFlippedNegative] -= flippedNegative < flipped;
 }
 
-// Built for AVX2 as well, where the processor has it: each step then takes one instruction
-// where plain SSE2 needs two.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) int CountBlocks(const std::uint32_t* row,
-                                                                  int width, RowTally& tally) {
+[[gnu::always_inline]] inline int CountBlocksIn(const std::uint32_t* row, int width,
+                                                RowTally& tally, PairedCounter* values) {
     Counters c;
     int x = 0;
     int steps = 0;
     for (; x + kStep < width; x += kStep) {
         Step(row + x, false, c);
+        if (values != nullptr) values->Count(row + x, kStep);
         if (++steps == kStepsPerFlush) {
             Flush(c, tally);
             steps = 0;
@@ -197,11 +199,42 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) int CountBlo
     if (x + kStep == width) {
         // The block that ends the row has no pixel after it for its last pair.
         Step(row + x, true, c);
+        if (values != nullptr) values->Count(row + x, kStep);
         x += kStep;
         for (int ch = 0; ch < 3; ++ch) tally.spa[ch].z -= 1;
     }
     Flush(c, tally);
     return x;
+}
+
+// Built for AVX-512 and AVX2 as well: an operation on a step's 64 bytes then takes one
+// instruction or two, where the baseline's SSE2 needs four.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("arch=x86-64-v4"))) int CountBlocksAvx512(const std::uint32_t* row, int width,
+                                                                RowTally& tally,
+                                                                PairedCounter* values) {
+    return CountBlocksIn(row, width, tally, values);
+}
+
+__attribute__((target("avx2"))) int CountBlocksAvx2(const std::uint32_t* row, int width,
+                                                    RowTally& tally, PairedCounter* values) {
+    return CountBlocksIn(row, width, tally, values);
+}
+#endif
+
+// Counts whole blocks, as far as they go; returns where they end.
+int CountBlocks(const std::uint32_t* row, int width, RowTally& tally, PairedCounter* values) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (UsableVectors()) {
+        case Vectors::Avx512:
+            return CountBlocksAvx512(row, width, tally, values);
+        case Vectors::Avx2:
+            return CountBlocksAvx2(row, width, tally, values);
+        case Vectors::Baseline:
+            break;
+    }
+#endif
+    return CountBlocksIn(row, width, tally, values);
 }
 
 }  // namespace
@@ -255,7 +288,16 @@ void CountRowPlain(const std::uint32_t* row, int width, RowTally& tally) {
 
 void CountRow(const std::uint32_t* row, int width, RowTally& tally) {
     AddWholes(width, tally);
-    const int done = CountBlocks(row, width, tally);
+    const int done = CountBlocks(row, width, tally, nullptr);
+    CountPairsPlain(row, done, width - 1, tally);
+    CountGroupsPlain(row, done / 4, width / 4, tally);
+}
+
+void CountRowAndValues(const std::uint32_t* row, int width, RowTally& tally,
+                       PairedCounter& values) {
+    AddWholes(width, tally);
+    const int done = CountBlocks(row, width, tally, &values);
+    values.Count(row + done, width - done);
     CountPairsPlain(row, done, width - 1, tally);
     CountGroupsPlain(row, done / 4, width / 4, tally);
 }

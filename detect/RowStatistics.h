@@ -22,9 +22,16 @@ void CountPairsPlain(const std::uint32_t* row, int from, int to, RowTally& tally
 // as defined and each smoothness summed.
 void CountGroupsPlain(const std::uint32_t* row, int from, int to, RowTally& tally);
 
-// A whole row of `width` pixels, its pairs and groups counted too: vector code for blocks of 32
+// A whole row of `width` pixels, its pairs and groups counted too: vector code for blocks of 64
 // pixels that have a pixel after them, the plain code for the rest.
 void CountRow(const std::uint32_t* row, int width, RowTally& tally);
+
+class PairedCounter;
+
+// As CountRow, counting the row's values into `values` block by block on the way: the value
+// counts keep the load and store units busy while the vector units work on the blocks,
+// where one after the other each would wait for the other.
+void CountRowAndValues(const std::uint32_t* row, int width, RowTally& tally, PairedCounter& values);
 
 // The plain code for the whole row.
 void CountRowPlain(const std::uint32_t* row, int width, RowTally& tally);

@@ -38,11 +38,13 @@ TEST_P(FastPassTest, AgreesWithThePlainCounts) {
     }
 }
 
-// 32-pixel blocks need one pixel after them; rows of 1 to 3 pixels have no group.
+// 64-pixel blocks have one pixel after them, or end the row; rows of 1 to 3 pixels have no
+// group.
 INSTANTIATE_TEST_SUITE_P(Widths, FastPassTest,
                          testing::Values(Shape{1, 5}, Shape{3, 4}, Shape{4, 3}, Shape{31, 3},
-                                         Shape{32, 3}, Shape{33, 3}, Shape{34, 2}, Shape{65, 4},
-                                         Shape{97, 2}, Shape{257, 9}, Shape{320, 240}),
+                                         Shape{63, 3}, Shape{64, 3}, Shape{65, 2}, Shape{66, 2},
+                                         Shape{129, 4}, Shape{192, 2}, Shape{97, 2}, Shape{257, 9},
+                                         Shape{320, 240}),
                          [](const auto& row) {
                              return std::to_string(row.param.width) + "x" +
                                     std::to_string(row.param.height);
