@@ -115,22 +115,37 @@ ZARVIK_INLINE void AddPair(const Pair& p, Signed leftOdd, Signed rightOdd, Count
     c.spaW -= p.one & ~(p.less ^ leftOdd);
 }
 
-// Totals of channels 0 to 2 of a counter whose lanes are bytes of pixel-like words.
-std::int64_t LaneSum(Signed counter, int channel) {
-    const Bytes lanes = (Bytes)counter;
-    std::int64_t sum = 0;
-    for (int g = 0; g < kStep / 4; ++g) sum += lanes[4 * g + channel];
-    return sum;
+// A counter's totals for channels 0 to 2. Its bytes are summed in 16-bit halves of the
+// words, channels 0 and 2 in one, 1 (and the owner's byte) in the other: each byte holds
+// at most 4 · 63 and there are 16 words, so no half overflows into the next.
+std::array<std::int64_t, 3> LaneSums(Signed counter) {
+    const Words words = (Words)counter;
+    const Words evens = words & 0x00FF00FFu;
+    const Words odds = (words >> 8) & 0x00FF00FFu;
+    std::uint32_t even = 0;
+    std::uint32_t odd = 0;
+    for (int i = 0; i < kStep / 4; ++i) {
+        even += evens[i];
+        odd += odds[i];
+    }
+    return {even & 0xFFFF, odd & 0xFFFF, even >> 16};
 }
 
 void Flush(Counters& c, RowTally& tally) {
+    const std::array<std::int64_t, 3> x = LaneSums(c.spaX);
+    const std::array<std::int64_t, 3> z = LaneSums(c.spaZ);
+    const std::array<std::int64_t, 3> w = LaneSums(c.spaW);
     for (int ch = 0; ch < 3; ++ch) {
-        tally.spa[ch].x += LaneSum(c.spaX, ch);
-        tally.spa[ch].z += LaneSum(c.spaZ, ch);
-        tally.spa[ch].w += LaneSum(c.spaW, ch);
-        for (int k = 0; k < RsCounts::kKinds; ++k) {
-            tally.rs[ch].regular[k] += LaneSum(c.regular[k], ch);
-            tally.rs[ch].singular[k] += LaneSum(c.singular[k], ch);
+        tally.spa[ch].x += x[ch];
+        tally.spa[ch].z += z[ch];
+        tally.spa[ch].w += w[ch];
+    }
+    for (int k = 0; k < RsCounts::kKinds; ++k) {
+        const std::array<std::int64_t, 3> regular = LaneSums(c.regular[k]);
+        const std::array<std::int64_t, 3> singular = LaneSums(c.singular[k]);
+        for (int ch = 0; ch < 3; ++ch) {
+            tally.rs[ch].regular[k] += regular[ch];
+            tally.rs[ch].singular[k] += singular[ch];
         }
     }
     c = Counters{};

@@ -60,7 +60,12 @@ class PairedCounter {
 
     void Count(const std::uint32_t* pixels, std::int64_t count) {
         // 32-bit counts: empty the tables long before one could overflow.
-        if (pending_ + count > kMostPending) Flush();
+        if (pending_ + count > kMostPending) {
+            SumOut(earlier_);
+            std::fill(redGreen_.begin(), redGreen_.end(), 0u);
+            std::fill(blues_.begin(), blues_.end(), 0u);
+            pending_ = 0;
+        }
         pending_ += count;
         std::uint32_t* redGreen = redGreen_.data();
         std::uint32_t* blues = blues_.data();
@@ -74,22 +79,25 @@ class PairedCounter {
         }
         if (i < count) {
             ++redGreen[pixels[i] & 0xFFFF];
-            ++flushed_[2][(pixels[i] >> 16) & 0xFF];
+            ++earlier_[2][(pixels[i] >> 16) & 0xFF];
         }
     }
 
-    Histograms Total() {
-        Flush();
-        return flushed_;
+    // The counts so far. The tables keep counting on: emptying them costs as much as
+    // summing them out again.
+    Histograms Total() const {
+        Histograms total = earlier_;
+        SumOut(total);
+        return total;
     }
 
   private:
     static constexpr std::int64_t kMostPending = std::int64_t{1} << 31;
 
-    // Sums the tables out into the histograms: columns give red (and the first pixel's
+    // Adds the tables' counts to histograms: columns give red (and the first pixel's
     // blue), rows green (and the second's). Eight counts a step, in 32 bits: fewer than
     // 2^31 pixels are pending.
-    void Flush() {
+    void SumOut(Histograms& into) const {
         using Eight = std::uint32_t __attribute__((vector_size(32)));
         constexpr std::size_t kLanes = 8;
         std::array<Eight, 256 / kLanes> red{};
@@ -108,22 +116,19 @@ class PairedCounter {
                 rowBlue += bb;
             }
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                flushed_[1][high] += rowGreen[lane];
-                flushed_[2][high] += rowBlue[lane];
+                into[1][high] += rowGreen[lane];
+                into[2][high] += rowBlue[lane];
             }
         }
         for (std::size_t v = 0; v < 256; ++v) {
-            flushed_[0][v] += red[v / kLanes][v % kLanes];
-            flushed_[2][v] += firstBlue[v / kLanes][v % kLanes];
+            into[0][v] += red[v / kLanes][v % kLanes];
+            into[2][v] += firstBlue[v / kLanes][v % kLanes];
         }
-        std::fill(redGreen_.begin(), redGreen_.end(), 0u);
-        std::fill(blues_.begin(), blues_.end(), 0u);
-        pending_ = 0;
     }
 
     std::vector<std::uint32_t> redGreen_;  // red | green << 8
     std::vector<std::uint32_t> blues_;     // one pixel's blue | the next one's << 8
-    Histograms flushed_{};
+    Histograms earlier_{};  // counts of tables emptied before, and of lone blue values
     std::int64_t pending_ = 0;
 };
 
