@@ -1,6 +1,7 @@
 // The engine against a floor: one pass that rewrites the lowest bit of every pixel word of
 // the same buffer, the least any embedding must do. Password "A" visits every pixel, so
-// the floor and the engine touch the same words.
+// the floor and the engine touch the same words. Embedding runs with replacement and with
+// matching; at levels 8 and 24 matching has nothing to choose and must cost nothing extra.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -51,7 +52,9 @@ void BM_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
-void BM_Embed(benchmark::State& state) {
+// Replacement and matching, row by row: matching pays for its coin tosses (the system's
+// generator, as a real apply uses) and for moving the partly covered channel.
+void BM_Embed(benchmark::State& state, Embedding embedding) {
     const int level = static_cast<int>(state.range(0));
     auto& pixels = Pixels(kWidth, kHeight);
     const std::string text = FillingText(level);
@@ -59,15 +62,24 @@ void BM_Embed(benchmark::State& state) {
     EngineState engine;
     // Once before timing, so `msg` has its memory: the first touch of fresh memory costs
     // far more than the work itself and is paid once per program, not per apply.
-    Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level, engine);
+    Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level, engine, nullptr, embedding);
     for (auto _ : state) {
-        const ApplyReport report =
-            Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level, engine);
+        const ApplyReport report = Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, level,
+                                         engine, nullptr, embedding);
         if (!report.beep()) state.SkipWithError("the text did not fit");
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
 }
-BENCHMARK(BM_Embed)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Embed, Replacement, Embedding::Replacement)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Embed, Matching, Embedding::Matching)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Extract(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

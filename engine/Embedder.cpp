@@ -1,9 +1,11 @@
 #include "Embedder.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "BitString.h"
+#include "LowBitsMatcher.h"
 #include "Payload.h"
 #include "PayloadCutter.h"
 #include "PixelWalk.h"
@@ -45,7 +47,8 @@ ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n) {
 }
 
 ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& steps, int level,
-                  EngineState& state, ProgressSink* progress) {
+                  EngineState& state, ProgressSink* progress, Embedding embedding,
+                  RandomBits* coins) {
     if (text.empty()) throw std::invalid_argument("there is no text to apply");
     if (level < kMinLevel || level > kMaxLevel)
         throw std::invalid_argument("the interference level must lie from 1 to 24");
@@ -55,6 +58,16 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     const std::int64_t needed = (totalBits + level - 1) / level;
 
     PayloadCutter cutter(text, level, state.msg);
+    const auto replace = [&](std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
+        cutter.Put(words, step, count);
+    };
+    // Where the level's bits fill whole channels, matching has no choice to make.
+    std::optional<SystemRandomBits> systemCoins;
+    std::optional<LowBitsMatcher> matcher;
+    if (embedding == Embedding::Matching && LowBitsMatcher::HasFreedom(level)) {
+        if (coins == nullptr) coins = &systemCoins.emplace();
+        matcher.emplace(level, *coins);
+    }
     PixelWalker walker(raster, steps);
     // Progress follows the characters completed, curtext / N, first shown when the first
     // character is complete.
@@ -62,9 +75,13 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     std::int64_t visited = 0;
     while (visited < needed) {
         const std::int64_t block = std::min(kBlock, needed - visited);
-        const std::int64_t got =
-            walker.Advance(block, [&](std::uint32_t* words, std::ptrdiff_t step,
-                                      std::int64_t count) { cutter.Put(words, step, count); });
+        const std::int64_t got = walker.Advance(
+            block, [&](std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
+                if (matcher)
+                    matcher->Put(words, step, count, replace);
+                else
+                    replace(words, step, count);
+            });
         visited += got;
         const std::int64_t curtext = std::min(visited * level, totalBits) / 8 + 1;
         if (meter.Due(curtext)) meter.Report(curtext);

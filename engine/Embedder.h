@@ -6,6 +6,7 @@
 
 #include "EngineState.h"
 #include "Progress.h"
+#include "RandomBits.h"
 #include "Raster.h"
 #include "StepSequence.h"
 
@@ -32,11 +33,23 @@ struct ApplyReport {
 // The report for an apply that stopped at `curtext` of a payload of `n` characters.
 ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n);
 
+// How a visited pixel's low bits come to carry their chunk.
+enum class Embedding {
+    Replacement,  // the bits are overwritten
+    Matching,     // the nearest value with those low bits, a coin deciding ties
+};
+
 // Frames `text` (Windows-1252 codes, at least one) and writes it into the low `level` bits
 // of each pixel that the password's walk visits. Pixels off the walk and the high
 // 24 - level bits are never touched. `text` must not lie inside `state.msg`. Throws
 // std::invalid_argument for an empty text or a level outside 1 to 24.
+//
+// With Matching, the pixels read back the same, but a channel that the level covers only
+// in part moves to the nearest value with the chunk's bits, by at most 2^(b-1) for b
+// covered bits (more only where 0 or 255 is in the way). `coins` gives the tosses for ties;
+// none means the system's cryptographic generator.
 ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& steps, int level,
-                  EngineState& state, ProgressSink* progress = nullptr);
+                  EngineState& state, ProgressSink* progress = nullptr,
+                  Embedding embedding = Embedding::Replacement, RandomBits* coins = nullptr);
 
 }  // namespace zarvik

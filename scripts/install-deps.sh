@@ -11,6 +11,7 @@ packages=(
   libsodium-dev libzstd-dev libzxcvbn-dev libunistring-dev libheif-dev libheif-examples
   libacl1-dev acl attr
   xvfb xauth
+  python3-numpy
 )
 
 exec "$(dirname "$0")/apt-install-missing.sh" install-deps "${packages[@]}"

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "RandomBits.h"
+
+namespace zarvik {
+
+// Turns replacement into matching. Replacement overwrites the low bits of a visited pixel,
+// which pulls every value towards its neighbour across the lowest bit, and that pull is
+// what standard detectors measure. Matching takes instead the nearest value whose low bits
+// carry the same chunk: the reader, which looks at the low bits only, reads the same.
+//
+// The level's bits cover whole channels and part of one more. Whole channels have no
+// choice; the partly covered one may move by 2^b (b its covered bits) either way to come
+// nearer its old value, staying within 0 to 255. Where both ways are equally near, a coin
+// decides, so that no direction betrays the message.
+//
+// The matcher has the replacing cutter write each piece's chunks into a buffer of its own,
+// then writes each pixel once: its low bits replaced, and the partly covered channel moved.
+// Coin tosses come from the random source in blocks.
+class LowBitsMatcher {
+  public:
+    // Whether matching can differ from replacement at `level`: not where the level's bits
+    // fill whole channels (8, 16, 24).
+    static bool HasFreedom(int level) { return level % 8 != 0; }
+
+    // `level` must have freedom; `random` must outlive the matcher.
+    LowBitsMatcher(int level, RandomBits& random);
+
+    // Writes the chunks that `replace(words, step, n)` writes, matched, into the run's
+    // `count` words; `replace` is called over words of the matcher's own, in pieces.
+    template <class Replace>
+    void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, Replace&& replace) {
+        while (count > 0) {
+            if (nextBit_ == kBufferBits) Refill();
+            const std::int64_t n = std::min({count, kPiece, kBufferBits - nextBit_});
+            replace(chunks_.data(), std::ptrdiff_t{1}, n);
+            Match(words, step, n);
+            nextBit_ += n;
+            words += n * step;
+            count -= n;
+        }
+    }
+
+  private:
+    // Small enough that the piece is still in the first-level cache when it is matched.
+    static constexpr std::int64_t kPiece = 1024;
+    // Coins fetched at once: one call to the generator per 64 Ki pixels.
+    static constexpr std::int64_t kBufferBits = 1 << 16;
+
+    void Refill();
+    void Match(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const;
+
+    RandomBits& random_;
+    int shift_;           // where the partly covered channel starts in the word
+    int full_;            // 2^b: the move that keeps the channel's covered bits
+    std::uint32_t keep_;  // the bits of a word that replacement leaves
+    // The cutter writes only the low bits, so the others stay 0 and each word is the chunk.
+    std::array<std::uint32_t, kPiece> chunks_{};
+    // One bit a pixel; the spare byte lets a step read two bytes wherever its eight bits
+    // start.
+    std::array<unsigned char, kBufferBits / 8 + 1> coins_{};
+    std::int64_t nextBit_ = kBufferBits;
+};
+
+}  // namespace zarvik

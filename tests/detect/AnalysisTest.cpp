@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The detectors against what they are meant to see, on a picture with natural low bits:
+// nothing on the clean picture, the share of pixels whose lowest bits were overwritten
+// with random bits, the chi-square curve of a message from the top-left pixel on, and
+// matching embedding far below replacement.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Analysis.h"
+#include "Embedder.h"
+#include "RandomBits.h"
+#include "SmoothPicture.h"
+#include "TestNames.h"
+
+namespace zarvik::detect {
+namespace {
+
+using test::Picture;
+using zarvik::test::PrintTo;
+
+// 786 432 pixels: large enough that the estimates' own scatter (about 0.01) stays well
+// inside the tolerance.
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// SPA and RS estimate a share of overwritten pixels to within 0.03, and a clean picture
+// stays below that too. On photographs their error is larger; here the picture's low bits
+// are as natural as noise makes them, and what is left is the estimators' own bias and
+// scatter.
+constexpr double kTolerance = 0.03;
+
+const Picture& Clean() {
+    static const Picture picture = test::SmoothPicture(kWidth, kHeight, 21);
+    return picture;
+}
+
+enum class Expect { NotFlagged, Flagged, Either };
+
+struct ShareRow {
+    const char* name;
+    double share;
+    Expect verdict;  // a share near the threshold may fall either side of it
+};
+
+class ShareTest : public testing::TestWithParam<ShareRow> {};
+
+TEST_P(ShareTest, EstimatesTheShareOfOverwrittenPixels) {
+    const double share = GetParam().share;
+    Picture picture = Clean();
+    test::ReplaceLowBits(picture, share, 77);
+    const PictureAnalysis analysis = Analyse(picture.raster());
+    for (int ch = 0; ch < 3; ++ch) {
+        SCOPED_TRACE(testing::Message() << "channel " << ch);
+        EXPECT_NEAR(analysis.channels[ch].spa, share, kTolerance);
+        EXPECT_NEAR(analysis.channels[ch].rs, share, kTolerance);
+    }
+    if (GetParam().verdict != Expect::Either) {
+        const bool flagged = GetParam().verdict == Expect::Flagged;
+        EXPECT_EQ(analysis.flagged, flagged);
+        EXPECT_EQ(analysis.Verdict(), flagged ? kFlaggedWords : kNotFlaggedWords);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, ShareTest,
+                         testing::Values(ShareRow{"Clean", 0, Expect::NotFlagged},
+                                         ShareRow{"FivePercent", 0.05, Expect::Either},
+                                         ShareRow{"TwentyPercent", 0.2, Expect::Flagged},
+                                         ShareRow{"HalfThePixels", 0.5, Expect::Flagged}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The chi-square attack sees pairs of values evened out only where every pixel carries
+// message bits: the clean picture's pairs are uneven (p near 0), a picture overwritten
+// throughout has them even (p near 1).
+TEST(ChiSquareAttackTest, CleanAgainstOverwrittenThroughout) {
+    Picture full = Clean();
+    test::ReplaceLowBits(full, 1, 3);
+    Picture picture = Clean();
+    const PictureAnalysis clean = Analyse(picture.raster());
+    const PictureAnalysis overwritten = Analyse(full.raster());
+    EXPECT_LT(clean.chiSquare, 0.01);
+    EXPECT_GT(overwritten.chiSquare, 0.9);
+    for (int ch = 0; ch < 3; ++ch) {
+        EXPECT_LT(clean.channels[ch].chiSquare, 0.01) << "channel " << ch;
+        EXPECT_GT(overwritten.channels[ch].chiSquare, 0.8) << "channel " << ch;
+    }
+}
+
+// A message over the first 40 % of the pixels: the curve is near 1 while the prefix lies
+// inside it and falls to near 0 once the prefix takes in about as many clean pixels again.
+TEST(ChiSquareAttackTest, CurveFollowsAMessageFromTheTopLeft) {
+    Picture picture = Clean();
+    test::ReplaceLowBitsInOrder(picture, 0.4, 8);
+    const PictureAnalysis analysis = Analyse(picture.raster());
+    ASSERT_EQ(analysis.chiSquareCurve.size(), static_cast<std::size_t>(kCurvePoints));
+    for (int percent : {5, 10, 20, 30, 40})
+        EXPECT_GT(analysis.chiSquareCurve[percent - 1], 0.5) << percent << " %";
+    for (int percent : {85, 90, 100})
+        EXPECT_LT(analysis.chiSquareCurve[percent - 1], 0.01) << percent << " %";
+    EXPECT_EQ(analysis.chiSquare, analysis.chiSquareCurve.back());
+}
+
+// The engine's two ways of embedding at level 1, a text filling a share of the pixels with
+// password "A" (every pixel in turn): red carries the message. Replacement is estimated at
+// about its share, matching near nothing.
+TEST(MatchingAgainstReplacementTest, MatchingIsEstimatedFarLower) {
+    for (const double share : {0.2, 0.5, 1.0}) {
+        const auto chars = static_cast<std::size_t>(share * kWidth * kHeight / 8) - 9;
+        std::string text(chars, 'x');
+        std::mt19937 rng(static_cast<std::uint32_t>(share * 100));
+        for (char& c : text) c = static_cast<char>(rng() % 0xA7);
+        Picture replaced = Clean();
+        Picture matched = Clean();
+        EngineState state;
+        Embed(replaced.raster(), text, StepSequence("A"), 1, state);
+        SeededRandomBits coins(1);
+        Embed(matched.raster(), text, StepSequence("A"), 1, state, nullptr, Embedding::Matching,
+              &coins);
+        const double byReplacement = Analyse(replaced.raster()).channels[0].spa;
+        const PictureAnalysis byMatching = Analyse(matched.raster());
+        SCOPED_TRACE(testing::Message() << "share " << share);
+        EXPECT_NEAR(byReplacement, share, 0.1);
+        EXPECT_LT(byMatching.channels[0].spa, kSpaThreshold);
+        EXPECT_FALSE(byMatching.flagged);
+    }
+}
+
+TEST(AnalysisTest, AnEmptyPictureShowsNothing) {
+    const PictureAnalysis analysis = Analyse(Raster());
+    EXPECT_FALSE(analysis.flagged);
+    EXPECT_EQ(analysis.LargestSpa(), 0);
+    EXPECT_EQ(analysis.Verdict(), "probably not");
+}
+
+TEST(AnalysisTest, VerdictWords) {
+    EXPECT_EQ(kFlaggedWords, "a standard detector would probably flag this picture");
+    EXPECT_EQ(kNotFlaggedWords, "probably not");
+    EXPECT_EQ(kSpaThreshold, 0.05);
+}
+
+}  // namespace
+}  // namespace zarvik::detect
