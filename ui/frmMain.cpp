@@ -55,12 +55,12 @@ Control* Make(QWidget* parent, const QString& objectName, const QString& accessi
 }  // namespace
 
 frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialog> dialogs,
-                 SealOptions seal)
+                 SealOptions sealOptions)
     : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
     // The window's load: the one dialog service it keeps for its whole life.
     cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
-    seal_ = std::make_unique<SealSession>(this, *feedback_, *cComDlg_, std::move(seal));
+    seal_ = std::make_unique<SealSession>(this, *feedback_, *cComDlg_, std::move(sealOptions));
     setWindowTitle(QStringLiteral("Zarvik"));
     BuildControls();
     FitLayout();

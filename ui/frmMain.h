@@ -38,7 +38,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // `feedback`, `dialogs` and the seal's prompts default to the real ones; tests pass
     // recorders.
     explicit frmMain(std::unique_ptr<Feedback> feedback = nullptr,
-                     std::unique_ptr<CommonDialog> dialogs = nullptr, SealOptions seal = {});
+                     std::unique_ptr<CommonDialog> dialogs = nullptr, SealOptions sealOptions = {});
     ~frmMain() override;
 
     // The folder the dialogs open in: the user's pictures, or home when there is none.
@@ -73,7 +73,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     const EngineState& engine() const { return state_; }
     // The twips-per-pixel factors the window is laid out with.
     const Twips& twips() const { return twips_; }
-    const SealSession& seal() const { return *seal_; }
+    const SealSession& sealSession() const { return *seal_; }
 
     // What LOAD IMAGE does once it has a path, from its dialog, a drop on the window or the
     // program's start: loaded with the busy pointer, unless a read runs.

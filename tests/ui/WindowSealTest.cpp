@@ -123,11 +123,11 @@ TEST_P(WindowSealScriptTest, SealedTextRoundTrips) {
     window->hscInterfere->setValue(8);
     window->txtText->setPlainText(text);
     SealWith(kPassphrase);
-    ASSERT_TRUE(window->seal().isSet());
+    ASSERT_TRUE(window->sealSession().isSet());
     EXPECT_EQ(ApplySealed(), (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(window->txtText->toPlainText(), "");
     // The passphrase served once.
-    EXPECT_FALSE(window->seal().isSet());
+    EXPECT_FALSE(window->sealSession().isSet());
     EXPECT_EQ(window->cmdSeal->text(), u"SEAL MESSAGE…"_s);
 
     EXPECT_EQ(Read(kPassphrase), (QStringList{"busy", "idle", "busy", "idle", "beep"}));
@@ -195,7 +195,7 @@ TEST_F(WindowSealTest, FileRoundTripsThroughTheSaveDialog) {
     window->txtText->setPlainText(u"a draft"_s);
     SealWith(kPassphrase, true);
     EXPECT_EQ(requests.last().title, "ATTACH FILE");
-    ASSERT_TRUE(window->seal().sealsFile());
+    ASSERT_TRUE(window->sealSession().sealsFile());
     EXPECT_TRUE(window->cmdSeal->toolTip().contains(u"заметки.bin"_s));
     window->hscInterfere->setValue(8);
     EXPECT_EQ(ApplySealed(), (QStringList{"busy", "idle", "beep"}));
@@ -231,7 +231,7 @@ TEST_F(WindowSealTest, AttachRefusesANamedPipe) {
     EXPECT_EQ(events[2],
               u"box:Cannot seal %1: it is a named pipe (FIFO), not a regular file."_s.arg(
                   u'"' + pipe + u'"'));
-    EXPECT_FALSE(window->seal().isSet());
+    EXPECT_FALSE(window->sealSession().isSet());
 }
 
 // While a seal is set up, the estimate and its tooltip speak of the bytes it holds, for a
@@ -265,13 +265,13 @@ TEST_F(WindowSealTest, EstimateSpeaksOfSealedBytes) {
     script.seals.append({SealAnswer::Choice::Clear, {}, false});
     window->cmdSeal->click();
     EXPECT_EQ(script.asked.last(), "seal (set)");
-    EXPECT_FALSE(window->seal().isSet());
+    EXPECT_FALSE(window->sealSession().isSet());
     EXPECT_EQ(window->lblMaxChars->text(), u"Approx. Max Chars: %1"_s.arg(approx));
     EXPECT_EQ(window->cmdSeal->text(), u"SEAL MESSAGE…"_s);
 
     SealWith(kPassphrase);
     Load(MakePicture(60, 60));
-    EXPECT_FALSE(window->seal().isSet());
+    EXPECT_FALSE(window->sealSession().isSet());
     EXPECT_EQ(window->lblMaxChars->text(), u"Approx. Max Chars: Password needed"_s);
 }
 
@@ -308,7 +308,7 @@ TEST_P(WindowSealFitTest, ArmourThatDoesNotFitIsRefused) {
                              : u"Not even an empty sealed message fits. Nothing was written."_s))
         << seen[2].toStdString();
     EXPECT_EQ(window->pctPicture->picture(), before);
-    EXPECT_TRUE(window->seal().isSet());
+    EXPECT_TRUE(window->sealSession().isSet());
     EXPECT_EQ(window->txtText->toPlainText(), text);
     EXPECT_EQ(window->txtPassword->text(), "A");
 }
@@ -324,7 +324,7 @@ TEST_F(WindowSealTest, ApplyStillNeedsThePassword) {
     events.clear();
     window->cmdApply_Click();
     EXPECT_EQ(events, QStringList());
-    EXPECT_TRUE(window->seal().isSet());
+    EXPECT_TRUE(window->sealSession().isSet());
 }
 
 // "Show all" reads every character as it lies in the pixels: the armour, raw, with no

@@ -67,9 +67,16 @@ SealDialog::SealDialog(QWidget* parent, bool sealSet, SealPrompts::Attach attach
     form->addRow(QStringLiteral("Passphrase:"), txtPassphrase);
     form->addRow(QStringLiteral("Again:"), txtAgain);
     layout->addLayout(form);
+    // What changes as the user types keeps its room, so that nothing jumps or is squeezed.
+    const int twoLines = 2 * fontMetrics().lineSpacing();
     lblStrength = Wrapped(this);
+    lblStrength->setMinimumHeight(twoLines);
     chkWeak = new QCheckBox(QStringLiteral("Use this weak passphrase anyway"), this);
+    QSizePolicy kept = chkWeak->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    chkWeak->setSizePolicy(kept);
     lblProblem = Wrapped(this);
+    lblProblem->setMinimumHeight(twoLines);
     layout->addWidget(lblStrength);
     layout->addWidget(chkWeak);
     layout->addWidget(lblProblem);

@@ -46,8 +46,8 @@ QString DocumentsFolder() {
 }
 
 // Any file: the pair after it stays empty and ends the list.
-const FilterArray kAnyFileNames{1, {QStringLiteral("All Files (*.*)"), QString()}};
-const FilterArray kAnyFileTypes{1, {QStringLiteral("*.*"), QString()}};
+FilterArray AnyFileNames() { return {1, {QStringLiteral("All Files (*.*)"), QString()}}; }
+FilterArray AnyFileTypes() { return {1, {QStringLiteral("*.*"), QString()}}; }
 
 }  // namespace
 
@@ -115,7 +115,7 @@ std::optional<SealFile> SealSession::Attach() {
     // Over the seal dialog, which waits for the file.
     QWidget* owner = QApplication::activeModalWidget();
     if (!dialogs_.ShowOpen(owner != nullptr ? owner : window_, QString(), DocumentsFolder(),
-                           kAnyFileNames, kAnyFileTypes, 1, QString(),
+                           AnyFileNames(), AnyFileTypes(), 1, QString(),
                            QStringLiteral("ATTACH FILE"), false))
         return std::nullopt;
     const QString path = dialogs_.OSRPathFile();
@@ -225,7 +225,7 @@ QString SealSession::SaveFile(const std::string& name, const std::string& bytes)
     const QString suggested = seal::NameProblem(name).empty() ? Words(name) : QString();
     dialogs_.setOSPPathMustExist(true);
     dialogs_.setOSPPromptIfExists(true);
-    if (!dialogs_.ShowSave(window_, suggested, DocumentsFolder(), kAnyFileNames, kAnyFileTypes, 1,
+    if (!dialogs_.ShowSave(window_, suggested, DocumentsFolder(), AnyFileNames(), AnyFileTypes(), 1,
                            QString(), QStringLiteral("SAVE FILE")))
         return {};
     const QString path = dialogs_.OSRPathFile();
