@@ -54,9 +54,13 @@ Control* Make(QWidget* parent, const QString& objectName, const QString& accessi
 
 }  // namespace
 
-frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialog> dialogs)
+frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialog> dialogs,
+                 SealOptions sealOptions)
     : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
+    // The window's load: the one dialog service it keeps for its whole life.
+    cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
+    seal_ = std::make_unique<SealSession>(this, *feedback_, *cComDlg_, std::move(sealOptions));
     setWindowTitle(QStringLiteral("Zarvik"));
     BuildControls();
     FitLayout();
@@ -64,9 +68,6 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();
-
-    // The window's load: the one dialog service it keeps for its whole life.
-    cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
 
     // A picture file dropped anywhere but on the text box loads as LOAD IMAGE would.
     setAcceptDrops(true);
@@ -80,6 +81,13 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     connect(cmdRead, &QPushButton::clicked, this, &frmMain::cmdRead_Click);
     connect(hscInterfere, &QScrollBar::valueChanged, this, &frmMain::hscInterfere_Change);
     connect(txtPassword, &PasswordBox::estimateWanted, this, &frmMain::txtPassword_KeyUp);
+    connect(cmdSeal, &QPushButton::clicked, this, &frmMain::cmdSeal_Click);
+    // The seal button and the estimate tell whether a seal is set up.
+    connect(seal_.get(), &SealSession::changed, this, [this] {
+        cmdSeal->setText(seal_->buttonCaption());
+        cmdSeal->setToolTip(seal_->buttonToolTip());
+        txtPassword_KeyUp();
+    });
 }
 
 frmMain::~frmMain() = default;
@@ -102,6 +110,7 @@ void frmMain::FitLayout() {
     };
     for (const QPushButton* button : {cmdLoad, cmdApply, cmdSave, cmdRead, cmdReset, cmdExit})
         rooms.push_back({{1692, 492}, button->sizeHint()});
+    rooms.push_back({{3492, 492}, cmdSeal->sizeHint()});
     twips_ = twips_.Fitting(rooms);
 }
 
@@ -117,7 +126,8 @@ void frmMain::ApplyLayout() {
     }
     shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
                              twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
-    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
+    // 600 twips taller than drawn, for the seal button's row.
+    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(8220));
     // Nothing moves when the window is resized, so it is never smaller than its inner area.
     setMinimumSize(size());
 }
@@ -132,7 +142,7 @@ void frmMain::BuildControls() {
     pctPicture = Make<PictureView>(this, QStringLiteral("pctPicture"), tr("Picture"));
     Place(pctPicture, 0, 0, 3612, 2772);
     Picture1 = Make<QFrame>(this, QStringLiteral("Picture1"), tr("Controls"));
-    Place(Picture1, 0, 2880, 3612, 4692);
+    Place(Picture1, 0, 2880, 3612, 5292);
     // The panel is opaque: the part of a tall picture behind it cannot be seen, and every
     // caption on it stands on the window's plain background.
     Picture1->setAutoFillBackground(true);
@@ -195,6 +205,12 @@ void frmMain::BuildControls() {
     bell_ = new VisualBell(Picture2);
     cmdReset = button(QStringLiteral("cmdReset"), tr("Reset image"), QStringLiteral("RESET IMAGE"),
                       60, 4200);
+    // A row of its own below the others, across both columns.
+    cmdSeal = Make<QPushButton>(Picture1, QStringLiteral("cmdSeal"), tr("Seal message"));
+    cmdSeal->setText(seal_->buttonCaption());
+    cmdSeal->setToolTip(seal_->buttonToolTip());
+    cmdSeal->setAutoDefault(true);
+    Place(cmdSeal, 60, 4800, 3492, 492);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
@@ -208,7 +224,7 @@ void frmMain::BuildControls() {
     // Not the visual order: the buttons come from the bottom right upwards.
     const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
                                         cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,
-                                        Picture2,   cmdReset, pctBackup,   txtText};
+                                        Picture2,   cmdReset, pctBackup,   txtText,    cmdSeal};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
     pctPicture->setFocus();
@@ -220,7 +236,7 @@ void frmMain::UpdateControls() {
     for (QWidget* control : {static_cast<QWidget*>(txtText), static_cast<QWidget*>(txtPassword),
                              static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(cmdApply),
                              static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdRead),
-                             static_cast<QWidget*>(cmdReset)})
+                             static_cast<QWidget*>(cmdReset), static_cast<QWidget*>(cmdSeal)})
         control->setEnabled(loaded);
     // A key is refused while the password holds as many characters as the picture admits.
     txtPassword->setLimit(static_cast<int>(MaxPasswordLength(store_.W())));
@@ -281,6 +297,7 @@ void frmMain::LoadFromPath(const QString& path) {
     UpdateControls();
     txtText->clear();
     txtPassword->clear();
+    seal_->Clear();
     txtPassword_KeyUp();
     SetProgressTwips(kProgressRestTwips);
     Beep();
@@ -352,9 +369,12 @@ void frmMain::LoadGivenPicture(const QString& path) {
 QString frmMain::ExactCapacityText() const {
     const std::string password = CodesOf(txtPassword->text());
     if (password.empty() || store_.state() == PictureStore::State::Empty)
-        return QStringLiteral("Exact Max Chars: Password needed");
+        return seal_->isSet() ? seal_->ExactText(std::nullopt)
+                              : QStringLiteral("Exact Max Chars: Password needed");
     const std::int64_t visited = VisitedPixels(store_.readOnlyRaster(), StepSequence(password));
-    return QStringLiteral("Exact Max Chars: %1").arg(ExactMaxChars(visited, hscInterfere->value()));
+    const std::int64_t chars = ExactMaxChars(visited, hscInterfere->value());
+    if (seal_->isSet()) return seal_->ExactText(chars);
+    return QStringLiteral("Exact Max Chars: %1").arg(chars);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -385,14 +405,26 @@ void frmMain::cmdApply_Click() {
     if (HeldOff()) return;
     const QString text = txtText->toPlainText();
     const QString password = txtPassword->text();
-    if (text.isEmpty() || password.isEmpty()) return;
+    if ((text.isEmpty() && !seal_->sealsFile()) || password.isEmpty()) return;
+    const StepSequence steps(CodesOf(password));
+    // A seal's key takes a moment: first the window shows again where a dialog was.
+    if (seal_->isSet()) repaint();
     feedback_->SetBusy(true);
+    // With a seal set up, its armour goes in place of the text, whole or not at all.
+    const SealSession::Codes codes =
+        seal_->CodesToApply(text, store_.readOnlyRaster(), steps, hscInterfere->value());
+    if (!codes.refusal.isEmpty()) {
+        feedback_->SetBusy(false);
+        feedback_->MessageBox(codes.refusal);
+        return;
+    }
     const ApplyReport report =
-        Embed(store_.raster(), CodesOf(text), StepSequence(CodesOf(password)),
-              hscInterfere->value(), state_, this);
+        Embed(store_.raster(), codes.codes, steps, hscInterfere->value(), state_, this);
     pctPicture->update();
     feedback_->SetBusy(false);
     txtPassword->clear();
+    // A passphrase serves one apply.
+    seal_->Clear();
 
     if (!report.messageBox.empty()) feedback_->MessageBox(Words(report.messageBox));
     // The user's text, cut or gone, comes back with one undo.
@@ -420,11 +452,16 @@ void frmMain::cmdRead_Click() {
         feedback_->SetBusy(false);
         return;
     }
-    // The text the message replaces comes back with one undo.
-    txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
     feedback_->SetBusy(false);
-    if (!report.messageBox.empty())
-        feedback_->MessageBox(Words(report.messageBox));
+    // A complete sealed message is opened with its passphrase first.
+    const SealSession::Shown shown =
+        report.end == ReadEnd::Found
+            ? seal_->Open(state_.msg)
+            : SealSession::Shown{TextOfCodes(state_.msg), Words(report.messageBox)};
+    // The text the message replaces comes back with one undo.
+    txtText->replaceAllAsOneStep(shown.text);
+    if (!shown.messageBox.isEmpty())
+        feedback_->MessageBox(shown.messageBox);
     else
         Beep();
 }
@@ -434,9 +471,17 @@ void frmMain::hscInterfere_Change() {
     txtPassword_KeyUp();
 }
 
+void frmMain::cmdSeal_Click() {
+    if (HeldOff()) return;
+    seal_->Edit();
+}
+
 void frmMain::txtPassword_KeyUp() {
-    lblMaxChars->setText(Words(EstimateLabel(CodesOf(txtPassword->text()), hscInterfere->value(),
-                                             store_.W(), store_.H())));
+    const std::string password = CodesOf(txtPassword->text());
+    lblMaxChars->setText(
+        seal_->isSet()
+            ? seal_->EstimateText(password, hscInterfere->value(), store_.W(), store_.H())
+            : Words(EstimateLabel(password, hscInterfere->value(), store_.W(), store_.H())));
 }
 
 void frmMain::SetLevel(int level) { hscInterfere->setValue(level); }

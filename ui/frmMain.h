@@ -11,6 +11,7 @@
 #include "Feedback.h"
 #include "PictureStore.h"
 #include "Progress.h"
+#include "SealSession.h"
 #include "Twips.h"
 
 class QCheckBox;
@@ -34,9 +35,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     Q_OBJECT
 
   public:
-    // `feedback` and `dialogs` default to the real ones; tests pass recorders.
+    // `feedback`, `dialogs` and the seal's prompts default to the real ones; tests pass
+    // recorders.
     explicit frmMain(std::unique_ptr<Feedback> feedback = nullptr,
-                     std::unique_ptr<CommonDialog> dialogs = nullptr);
+                     std::unique_ptr<CommonDialog> dialogs = nullptr, SealOptions sealOptions = {});
     ~frmMain() override;
 
     // The folder the dialogs open in: the user's pictures, or home when there is none.
@@ -62,6 +64,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QPushButton* cmdRead;
     QPushButton* cmdReset;
     QPushButton* cmdExit;
+    // Beyond those: the seal button, below the others.
+    QPushButton* cmdSeal;
 
     PictureStore& store() { return store_; }
     const VisualBell& bell() const { return *bell_; }
@@ -69,6 +73,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     const EngineState& engine() const { return state_; }
     // The twips-per-pixel factors the window is laid out with.
     const Twips& twips() const { return twips_; }
+    const SealSession& sealSession() const { return *seal_; }
 
     // What LOAD IMAGE does once it has a path, from its dialog, a drop on the window or the
     // program's start: loaded with the busy pointer, unless a read runs.
@@ -85,6 +90,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     void cmdExit_Click();
     void cmdApply_Click();
     void cmdRead_Click();
+    void cmdSeal_Click();
     void hscInterfere_Change();
     void txtPassword_KeyUp();
 
@@ -137,6 +143,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     std::vector<Placement> placed_;
     std::unique_ptr<Feedback> feedback_;
     std::unique_ptr<CommonDialog> cComDlg_;
+    std::unique_ptr<SealSession> seal_;
     PictureStore store_;
     VisualBell* bell_ = nullptr;
     EngineState state_;

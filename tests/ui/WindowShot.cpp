@@ -3,12 +3,14 @@
 // `zarvik_window_shot --make-sample OUTPUT.png` writes a sample picture to load.
 // Before the other arguments, `--point-size N` sets the program's font to N points, as a user
 // with a larger font would have it, and `--focus NAME` gives the focus to the control of that
-// name, to show its focus mark.
+// name, to show its focus mark. `--seal set` sets a seal up, `--seal dialog` shows the seal
+// dialog over the window with two passphrases that differ, `--seal weak` with a weak one.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadialGradient>
 #include <QScreen>
 #include <QThread>
@@ -17,6 +19,9 @@
 #include "PictureView.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
+#include "ScriptedSeal.h"
+#include "SealDialog.h"
+#include "SecretField.h"
 #include "TextBox.h"
 #include "frmMain.h"
 
@@ -49,6 +54,7 @@ bool MakeSample(const QString& path) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QString focus;
+    QString sealShown;
     QPoint drag;
     while (argc >= 5 && QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--"))) {
         const QString option = QString::fromLocal8Bit(argv[1]);
@@ -59,6 +65,8 @@ int main(int argc, char* argv[]) {
             QApplication::setFont(font);
         } else if (option == QLatin1String("--focus")) {
             focus = value;
+        } else if (option == QLatin1String("--seal")) {
+            sealShown = value;
         } else if (option == QLatin1String("--drag")) {
             drag = QPoint(value.section(QLatin1Char(','), 0, 0).toInt(),
                           value.section(QLatin1Char(','), 1, 1).toInt());
@@ -79,9 +87,12 @@ int main(int argc, char* argv[]) {
     }
     QStringList answers{QString::fromLocal8Bit(argv[1])};
     QStringList events;
-    zarvik::frmMain window(std::make_unique<zarvik::test::RecordingFeedback>(&events),
-                           std::make_unique<zarvik::CommonDialog>(
-                               std::make_unique<zarvik::test::ScriptedPaths>(&answers)));
+    zarvik::test::SealScript script;
+    zarvik::frmMain window(
+        std::make_unique<zarvik::test::RecordingFeedback>(&events),
+        std::make_unique<zarvik::CommonDialog>(
+            std::make_unique<zarvik::test::ScriptedPaths>(&answers)),
+        zarvik::SealOptions{std::make_unique<zarvik::test::ScriptedSealPrompts>(&script)});
     window.move(20, 20);
     window.show();
     window.cmdLoad_Click();
@@ -106,6 +117,20 @@ int main(int argc, char* argv[]) {
         send(QEvent::MouseMove, from + drag, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, from, Qt::NoButton);
     }
+    std::unique_ptr<zarvik::SealDialog> sealDialog;
+    if (sealShown == QLatin1String("set")) {
+        script.seals.append({zarvik::SealAnswer::Choice::Set, QStringLiteral("x"), false});
+        window.cmdSeal->click();
+    } else if (sealShown == QLatin1String("dialog") || sealShown == QLatin1String("weak")) {
+        sealDialog = std::make_unique<zarvik::SealDialog>(
+            &window, false, [] { return std::optional<zarvik::SealFile>(); });
+        sealDialog->move(window.x() + 40, window.y() + 200);
+        sealDialog->show();
+        const bool weak = sealShown == QLatin1String("weak");
+        const QString typed = weak ? QStringLiteral("mill9") : QStringLiteral("ключ от мельницы 🔑");
+        sealDialog->txtPassphrase->setText(typed);
+        sealDialog->txtAgain->setText(weak ? typed : typed.left(12));
+    }
     if (!focus.isEmpty()) {
         window.activateWindow();
         if (auto* control = window.findChild<QWidget*>(focus)) control->setFocus();
@@ -114,7 +139,8 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
         QThread::msleep(25);
     }
-    const QRect area = window.frameGeometry().adjusted(-20, -20, 20, 20);
+    QRect area = window.frameGeometry().adjusted(-20, -20, 20, 20);
+    if (sealDialog) area |= sealDialog->frameGeometry().adjusted(-20, -20, 20, 20);
     const QPixmap shot =
         window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     return shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;

@@ -94,7 +94,7 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_DOUBLE_EQ(window->twips().perPixelX(), 15.0);
     const std::vector<std::pair<QWidget*, QRect>> places = {
         {window->pctPicture, QRect(0, 0, 241, 185)},
-        {window->Picture1, QRect(0, 192, 241, 313)},
+        {window->Picture1, QRect(0, 192, 241, 353)},
         {window->txtText, QRect(32, 192, 209, 89)},
         {window->txtPassword, QRect(56, 96, 185, 19)},
         {window->lblInterfere, QRect(0, 120, 105, 17)},
@@ -108,12 +108,13 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
         {window->cmdRead, QRect(124, 240, 113, 33)},
         {window->cmdReset, QRect(4, 280, 113, 33)},
         {window->cmdExit, QRect(124, 280, 113, 33)},
+        {window->cmdSeal, QRect(4, 320, 233, 33)},
     };
     for (const auto& [control, rect] : places)
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     EXPECT_EQ(window->Label1->pos(), QPoint(0, 3));
     EXPECT_EQ(window->Label2->pos(), QPoint(0, 98));
-    EXPECT_EQ(window->size(), QSize(241, 508));
+    EXPECT_EQ(window->size(), QSize(241, 548));
     EXPECT_EQ(window->txtPassword->parentWidget(), window->Picture1);
     EXPECT_EQ(window->shpProgress->parentWidget(), window->Picture2);
     EXPECT_EQ(window->txtText->parentWidget(), window.get());
@@ -134,7 +135,7 @@ TEST_F(WindowTest, StackingOrder) {
     EXPECT_EQ(stack(window->Picture1),
               (QStringList{"Label1", "Label2", "lblInterfere", "lblMaxChars", "cmdRead", "cmdApply",
                            "cmdExit", "cmdSave", "cmdLoad", "txtPassword", "chkShowAll",
-                           "hscInterfere", "Picture2", "cmdReset"}));
+                           "hscInterfere", "Picture2", "cmdReset", "cmdSeal"}));
 }
 
 // The colour most pixels of `area` (in window coordinates) have in a grab of the window.
@@ -171,7 +172,7 @@ TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
 }
 
 TEST_F(WindowTest, CannotBeMadeSmallerThanItsInnerArea) {
-    const QSize inner(window->twips().ToPixelsX(3612), window->twips().ToPixelsY(7620));
+    const QSize inner(window->twips().ToPixelsX(3612), window->twips().ToPixelsY(8220));
     EXPECT_EQ(window->minimumSize(), inner);
     window->resize(40, 30);
     EXPECT_EQ(window->size(), inner);
@@ -205,7 +206,8 @@ TEST_P(WindowFontTest, LayoutGrowsAroundTheUsersFont) {
          {static_cast<QWidget*>(window->lblInterfere), static_cast<QWidget*>(window->chkShowAll),
           static_cast<QWidget*>(window->cmdLoad), static_cast<QWidget*>(window->cmdApply),
           static_cast<QWidget*>(window->cmdSave), static_cast<QWidget*>(window->cmdRead),
-          static_cast<QWidget*>(window->cmdReset), static_cast<QWidget*>(window->cmdExit)})
+          static_cast<QWidget*>(window->cmdReset), static_cast<QWidget*>(window->cmdExit),
+          static_cast<QWidget*>(window->cmdSeal)})
         fits(control);
     EXPECT_LE(window->lblMaxChars->sizeHint().width(), window->lblMaxChars->width());
     EXPECT_LE(window->Label1->geometry().right(), window->txtText->x() - window->Picture1->x());
@@ -223,7 +225,8 @@ TEST_F(WindowTest, StartsWithOnlyLoadExitAndTheCheckBoxUsable) {
     for (QWidget* off :
          {static_cast<QWidget*>(window->txtPassword), static_cast<QWidget*>(window->hscInterfere),
           static_cast<QWidget*>(window->cmdApply), static_cast<QWidget*>(window->cmdSave),
-          static_cast<QWidget*>(window->cmdRead), static_cast<QWidget*>(window->cmdReset)})
+          static_cast<QWidget*>(window->cmdRead), static_cast<QWidget*>(window->cmdReset),
+          static_cast<QWidget*>(window->cmdSeal)})
         EXPECT_FALSE(off->isEnabled()) << off->accessibleName().toStdString();
     EXPECT_TRUE(window->cmdLoad->isEnabled());
     EXPECT_TRUE(window->cmdExit->isEnabled());
@@ -250,10 +253,10 @@ TEST_F(WindowTest, TabVisitsTheFocusOrderSkippingWhatCannotTakeIt) {
     EXPECT_EQ(visit(7), (QStringList{"Picture", "Controls", "Exit", "Load image",
                                      "Show all characters", "Progress", "Picture"}));
     Load(MakePicture(20, 10));
-    EXPECT_EQ(visit(13),
-              (QStringList{"Picture", "Controls", "Read message", "Apply message", "Exit",
-                           "Save image", "Load image", "Password", "Show all characters",
-                           "Interference level", "Progress", "Reset image", "Message text"}));
+    EXPECT_EQ(visit(14), (QStringList{"Picture", "Controls", "Read message", "Apply message",
+                                      "Exit", "Save image", "Load image", "Password",
+                                      "Show all characters", "Interference level", "Progress",
+                                      "Reset image", "Message text", "Seal message"}));
 }
 
 TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
@@ -561,7 +564,7 @@ TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
     Load(MakePicture(60, 500));  // taller than the room above the panel
     window->pctPicture->setFocus();
     QStringList unmarked;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 14; ++i) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         const QImage marked = window->grab().toImage();

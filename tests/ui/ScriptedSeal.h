@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+#include "KeyDerivation.h"
+#include "SealPrompts.h"
+
+namespace zarvik::test {
+
+// libsodium's least cost for Argon2id (1 pass, 8 KiB): a key in microseconds.
+inline constexpr seal::CostParams kQuickCost{1, 3};
+
+// How a test user answers the seal's dialogs, in order, and what they were asked.
+struct SealScript {
+    struct Seal {
+        SealAnswer::Choice choice = SealAnswer::Choice::Set;
+        QString passphrase;
+        // Presses ATTACH FILE first, and seals the file it gives.
+        bool attach = false;
+    };
+    QList<Seal> seals;
+    // Each passphrase dialog's answer; nothing is Cancel.
+    QList<std::optional<QString>> passphrases;
+    // "seal", "seal (set)" with a seal set up, or "passphrase", as each was asked.
+    QStringList asked;
+};
+
+class ScriptedSealPrompts : public SealPrompts {
+  public:
+    explicit ScriptedSealPrompts(SealScript* script) : script_(script) {}
+
+    SealAnswer AskSeal(bool sealSet, const Attach& attach) override {
+        script_->asked.append(sealSet ? QStringLiteral("seal (set)") : QStringLiteral("seal"));
+        SealAnswer answer;
+        if (script_->seals.isEmpty()) return answer;
+        const SealScript::Seal reply = script_->seals.takeFirst();
+        if (reply.attach && !(answer.file = attach())) return answer;
+        answer.choice = reply.choice;
+        answer.passphrase = reply.passphrase;
+        return answer;
+    }
+
+    std::optional<QString> AskPassphrase() override {
+        script_->asked.append(QStringLiteral("passphrase"));
+        if (script_->passphrases.isEmpty()) return std::nullopt;
+        return script_->passphrases.takeFirst();
+    }
+
+  private:
+    SealScript* script_;
+};
+
+}  // namespace zarvik::test

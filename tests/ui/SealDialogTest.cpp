@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "PassphraseDialog.h"
+#include "SealDialog.h"
+#include "SecretField.h"
+
+namespace zarvik {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kStrong = u"vq8#Lm2!xR9@tZ4&"_s;
+
+// Types `text` into `field` a character at a time, as a keyboard of any script sends it.
+void Type(QWidget* field, const QString& text) {
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text.mid(i, units),
+                            Qt::NoModifier);
+        i += units;
+    }
+}
+
+class SealDialogTest : public testing::Test {
+  protected:
+    // The dialog as the seal button opens it; ATTACH FILE gives `attached`.
+    std::unique_ptr<SealDialog> Open(bool sealSet = false) {
+        return std::make_unique<SealDialog>(nullptr, sealSet, [this] { return attached; });
+    }
+
+    std::optional<SealFile> attached;
+};
+
+// Guards typing errors: the second passphrase must match the first before OK can be pressed,
+// and the dialog says what is missing.
+TEST_F(SealDialogTest, RefusesPassphrasesThatDiffer) {
+    const auto dialog = Open();
+    EXPECT_FALSE(dialog->cmdOk->isEnabled());
+    EXPECT_EQ(dialog->lblProblem->text(), u"Type the passphrase, then type it again."_s);
+    Type(dialog->txtPassphrase, kStrong);
+    Type(dialog->txtAgain, kStrong + u"x"_s);
+    EXPECT_FALSE(dialog->cmdOk->isEnabled());
+    EXPECT_EQ(dialog->lblProblem->text(), u"The two passphrases differ."_s);
+    QTest::keyClick(dialog->txtAgain, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog->cmdOk->isEnabled());
+    EXPECT_EQ(dialog->lblProblem->text(), QString());
+}
+
+// Guards the strength rule: a passphrase easy to guess shows how easy, and is taken only when
+// the user ticks the box that says so.
+TEST_F(SealDialogTest, TakesAWeakPassphraseOnlyWhenTheUserInsists) {
+    const auto dialog = Open();
+    Type(dialog->txtPassphrase, u"abc123"_s);
+    Type(dialog->txtAgain, u"abc123"_s);
+    EXPECT_TRUE(dialog->lblStrength->text().startsWith(u"Time to guess it on one computer: "_s))
+        << dialog->lblStrength->text().toStdString();
+    EXPECT_TRUE(dialog->chkWeak->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->cmdOk->isEnabled());
+    EXPECT_TRUE(dialog->lblProblem->text().contains(u"easy to guess"_s));
+    dialog->chkWeak->setChecked(true);
+    ASSERT_TRUE(dialog->cmdOk->isEnabled());
+    dialog->cmdOk->click();
+    const SealAnswer answer = dialog->TakeAnswer();
+    EXPECT_EQ(answer.choice, SealAnswer::Choice::Set);
+    EXPECT_EQ(answer.passphrase, u"abc123"_s);
+    EXPECT_FALSE(answer.file.has_value());
+}
+
+// Any script goes, masked; the answer takes the passphrase out of both fields.
+TEST_F(SealDialogTest, TakesAPassphraseInAnyScriptAndEmptiesItsFields) {
+    const auto dialog = Open();
+    const QString passphrase = u"Съешь ещё 東京 🔑 e\u0301"_s + kStrong;
+    Type(dialog->txtPassphrase, passphrase);
+    Type(dialog->txtAgain, passphrase);
+    EXPECT_EQ(dialog->txtPassphrase->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(dialog->chkWeak->isVisibleTo(dialog.get()));
+    ASSERT_TRUE(dialog->cmdOk->isEnabled());
+    dialog->cmdOk->click();
+    const SealAnswer answer = dialog->TakeAnswer();
+    EXPECT_EQ(answer.passphrase, passphrase);
+    EXPECT_EQ(dialog->txtPassphrase->text(), QString());
+    EXPECT_EQ(dialog->txtAgain->text(), QString());
+}
+
+// Sealing a file needs one attached; once attached, its name and size show and it is chosen.
+TEST_F(SealDialogTest, ASealedFileMustBeAttached) {
+    const auto dialog = Open();
+    Type(dialog->txtPassphrase, kStrong);
+    Type(dialog->txtAgain, kStrong);
+    dialog->optFile->setChecked(true);
+    EXPECT_FALSE(dialog->cmdOk->isEnabled());
+    EXPECT_EQ(dialog->lblProblem->text(), u"Attach the file to seal."_s);
+    dialog->optText->setChecked(true);
+    attached = SealFile{u"/tmp/x/notes.txt"_s, "notes.txt", std::string(1234, 'n')};
+    dialog->cmdAttach->click();
+    EXPECT_TRUE(dialog->optFile->isChecked());
+    EXPECT_EQ(dialog->lblFile->text(), u"notes.txt, 1,234 bytes"_s);
+    ASSERT_TRUE(dialog->cmdOk->isEnabled());
+    dialog->cmdOk->click();
+    const SealAnswer answer = dialog->TakeAnswer();
+    ASSERT_TRUE(answer.file.has_value());
+    EXPECT_EQ(answer.file->name, "notes.txt");
+    EXPECT_EQ(answer.file->bytes.size(), 1234u);
+}
+
+// Cancel gives nothing, passphrase included; CLEAR SEAL is there only when a seal is set up.
+TEST_F(SealDialogTest, CancelKeepsAndClearIsOfferedWithASeal) {
+    const auto first = Open();
+    EXPECT_EQ(first->cmdClear, nullptr);
+    Type(first->txtPassphrase, kStrong);
+    Type(first->txtAgain, kStrong);
+    first->reject();
+    const SealAnswer kept = first->TakeAnswer();
+    EXPECT_EQ(kept.choice, SealAnswer::Choice::Keep);
+    EXPECT_EQ(kept.passphrase, QString());
+
+    const auto second = Open(true);
+    ASSERT_NE(second->cmdClear, nullptr);
+    second->cmdClear->click();
+    EXPECT_EQ(second->TakeAnswer().choice, SealAnswer::Choice::Clear);
+}
+
+TEST(PassphraseDialogTest, GivesWhatWasTypedAndKeepsNothing) {
+    PassphraseDialog dialog(nullptr);
+    Type(dialog.txtPassphrase, u"пароль 🔑"_s);
+    EXPECT_EQ(dialog.txtPassphrase->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.TakePassphrase(), u"пароль 🔑"_s);
+    EXPECT_EQ(dialog.txtPassphrase->text(), QString());
+}
+
+// Guards the secret against assistive tools: they learn the field is a password field and its
+// name, and get no text, neither asked for nor in the change events (which the bridge drops
+// for a field without a text interface).
+TEST(SecretFieldTest, TellsAssistiveToolsNothingOfItsText) {
+    SecretField field;
+    field.setAccessibleName(u"Passphrase"_s);
+    Type(&field, u"тайна"_s);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    EXPECT_TRUE(face->state().passwordEdit);
+    EXPECT_EQ(face->text(QAccessible::Name), u"Passphrase"_s);
+    EXPECT_EQ(face->text(QAccessible::Value), QString());
+    EXPECT_EQ(face->textInterface(), nullptr);
+    EXPECT_EQ(face->editableTextInterface(), nullptr);
+}
+
+}  // namespace
+}  // namespace zarvik

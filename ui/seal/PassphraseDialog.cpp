@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PassphraseDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "SecretField.h"
+
+namespace zarvik {
+
+PassphraseDialog::PassphraseDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("READ MESSAGE"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        QStringLiteral("The message found is sealed. Type its passphrase to open it; Cancel "
+                       "shows the sealed message as it was found."),
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    txtPassphrase = new SecretField(this);
+    txtPassphrase->setAccessibleName(QStringLiteral("Passphrase"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Passphrase:"), txtPassphrase);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    cmdOk = buttons->button(QDialogButtonBox::Ok);
+    layout->addWidget(buttons);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QString PassphraseDialog::TakePassphrase() { return txtPassphrase->takeText(); }
+
+}  // namespace zarvik

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+#include "SealPrompts.h"
+#include "SealSetup.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace zarvik {
+
+class SecretField;
+
+// How to seal: the message text or a file, and a passphrase typed twice, masked, in any
+// script. The strength shows as it is typed; a passphrase too easy to guess is taken only
+// when the user says so. With a seal set up, the seal can be cleared here.
+class SealDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    SealDialog(QWidget* parent, bool sealSet, SealPrompts::Attach attach);
+    ~SealDialog() override;
+
+    // Once the dialog has closed: what the user chose. The passphrase moves out of its field.
+    SealAnswer TakeAnswer();
+
+    // The controls, as tests drive them.
+    QRadioButton* optText;
+    QRadioButton* optFile;
+    QPushButton* cmdAttach;
+    QLabel* lblFile;
+    SecretField* txtPassphrase;
+    SecretField* txtAgain;
+    QLabel* lblStrength;
+    QCheckBox* chkWeak;
+    QLabel* lblProblem;
+    QPushButton* cmdOk;
+    QPushButton* cmdClear = nullptr;  // only when a seal is set up
+
+  private:
+    void AttachFile();
+    void PassphraseEdited();
+    // Shows what stands in the way of OK, and lets OK be pressed when nothing does.
+    void Refresh();
+
+    SealPrompts::Attach attach_;
+    std::optional<SealFile> file_;
+    double log10Guesses_ = 0;
+    bool cleared_ = false;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "KeyDerivation.h"
+#include "Raster.h"
+#include "SealPrompts.h"
+#include "SealSetup.h"
+#include "SecureBytes.h"
+#include "StepSequence.h"
+
+class QWidget;
+
+namespace zarvik {
+
+class CommonDialog;
+class Feedback;
+
+// What the window's seal may be given in place of its own: tests answer its questions, and
+// make keys at a cost that takes microseconds.
+struct SealOptions {
+    std::unique_ptr<SealPrompts> prompts;  // the dialogs, when empty
+    seal::CostParams cost = seal::kDefaultCost;
+};
+
+// The window's sealed messages. A seal set up through the seal button makes APPLY MESSAGE
+// hide, in place of the plain text, the armour of the text or of a file, encrypted under a
+// passphrase; READ MESSAGE that finds an armour asks for its passphrase and shows the text,
+// or saves the file. The passphrase serves one APPLY: it is wiped then, or when the seal is
+// cleared or a new picture loaded.
+class SealSession : public QObject {
+    Q_OBJECT
+
+  public:
+    SealSession(QWidget* window, Feedback& feedback, CommonDialog& dialogs, SealOptions options);
+    ~SealSession() override;
+
+    bool isSet() const { return passphrase_.has_value(); }
+    // A seal of a file needs no message text.
+    bool sealsFile() const { return isSet() && file_.has_value(); }
+
+    // The seal button's caption and tooltip, which tell whether a seal is set up.
+    QString buttonCaption() const;
+    QString buttonToolTip() const;
+
+    // The seal button: sets a seal up, changes it or clears it, as the user answers.
+    void Edit();
+    // No seal from now on; the passphrase and any file are wiped.
+    void Clear();
+
+    // While a seal is set up, the capacity texts speak of the bytes it can hold: the
+    // estimate label's, and the tooltip's for the characters the walk holds (nothing
+    // without a password).
+    QString EstimateText(std::string_view password, int level, int width, int height) const;
+    QString ExactText(std::optional<std::int64_t> chars) const;
+
+    // What APPLY MESSAGE hides: the text's codes, or with a seal the armour, when it fits
+    // whole in what the walk holds. Otherwise the refusal to show, and no pixel is written.
+    struct Codes {
+        std::string codes;
+        QString refusal;
+    };
+    Codes CodesToApply(const QString& text, const Raster& picture, const StepSequence& steps,
+                       int level);
+
+    // What READ MESSAGE shows for the complete message of `codes` it found: a sealed one is
+    // opened with the passphrase the user gives, and its file saved where the user says.
+    // Cancelled or refused, the box shows the armour as it was found.
+    struct Shown {
+        QString text;
+        QString messageBox;  // empty when the read ends with a beep
+    };
+    Shown Open(std::string_view codes);
+
+  Q_SIGNALS:
+    // A seal was set up, changed or cleared.
+    void changed();
+
+  private:
+    // Takes the passphrase and file of `answer`, wiping what it leaves there.
+    void Set(SealAnswer& answer);
+    // Wipes the passphrase and file, without telling.
+    void Forget();
+    // The file dialog and the file read, for the seal dialog's ATTACH FILE.
+    std::optional<SealFile> Attach();
+    // Offers the unsealed file to the save dialog; the message when saving failed.
+    QString SaveFile(const std::string& name, const std::string& bytes);
+    // The most content that fits sealed in `chars` characters of the walk, as a number and in
+    // words; nothing, or "none", when not even empty content fits.
+    std::optional<std::size_t> RoomFor(std::int64_t chars) const;
+    QString Room(std::int64_t chars) const;
+
+    QWidget* window_;
+    Feedback& feedback_;
+    CommonDialog& dialogs_;
+    std::unique_ptr<SealPrompts> prompts_;
+    seal::CostParams cost_;
+    std::optional<seal::SecureBytes> passphrase_;  // UTF-8
+    std::optional<SealFile> file_;                 // nothing: the message text is sealed
+};
+
+}  // namespace zarvik

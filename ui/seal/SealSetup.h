@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace zarvik {
+
+// A file attached to be sealed: where it came from, the base name it is stored under, and its
+// bytes, read when it was attached.
+struct SealFile {
+    QString path;
+    std::string name;  // UTF-8
+    std::string bytes;
+};
+
+// What the seal dialog was answered with.
+struct SealAnswer {
+    enum class Choice {
+        Keep,   // cancelled: the seal set up, or none, stays
+        Set,    // a seal from now on, with this passphrase and content
+        Clear,  // no seal from now on
+    };
+    Choice choice = Choice::Keep;
+    // Set: the file to seal, or nothing to seal the message text.
+    std::optional<SealFile> file;
+    // Set: the passphrase, for the receiver to wipe once it has its own copy.
+    QString passphrase;
+};
+
+}  // namespace zarvik
