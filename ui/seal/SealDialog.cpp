@@ -13,7 +13,7 @@
 
 #include "PassphraseStrength.h"
 #include "SecretField.h"
-#include "StoreResult.h"
+#include "GroupedNumber.h"
 #include "Wipe.h"
 
 namespace zarvik {

@@ -16,7 +16,7 @@
 #include "QtSealPrompts.h"
 #include "SealFiles.h"
 #include "Sealer.h"
-#include "StoreResult.h"
+#include "GroupedNumber.h"
 #include "Wipe.h"
 
 namespace zarvik {
