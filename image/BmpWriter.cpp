@@ -117,9 +117,10 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
         return {};
     }
     ReplacingFile file;
-    if (StoreResult opened = file.Open(path); !opened.ok()) return opened;
-    if (!Write(picture, file.device())) return file.WriteFailed();
-    return file.Commit();
+    if (const FileResult opened = file.Open(path); !opened.ok())
+        return StoreResult::Saved(shown, opened);
+    if (!Write(picture, file.device())) return StoreResult::Saved(shown, file.WriteFailed());
+    return StoreResult::Saved(shown, file.Commit());
 }
 
 }  // namespace zarvik
