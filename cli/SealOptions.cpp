@@ -44,11 +44,13 @@ std::string StdString(const QByteArray& bytes) {
 }  // namespace
 
 HideSealOptions::HideSealOptions()
-    : seal_(QStringLiteral("seal"),
-            QStringLiteral("Seal the message: encrypt it under a seal passphrase (Argon2id and "
-                           "XChaCha20-Poly1305) and hide it as a line of Windows-1252 characters "
-                           "that any reader of the format reads. The text may be in any script; "
-                           "--file seals a file instead. The walk password is still needed.")),
+    : seal_(
+          QStringLiteral("seal"),
+          QStringLiteral("Seal the message: encrypt it under a seal passphrase (Argon2id and "
+                         "XChaCha20-Poly1305) and hide it as a line of Windows-1252 characters "
+                         "that any reader of the format reads. The text may be in any script; "
+                         "--file seals a file instead. The password is still needed: it picks the "
+                         "pixels.")),
       file_(QStringLiteral("file"),
             QStringLiteral("With --seal: seal the file PATH, under its base name (at most 255 "
                            "bytes of UTF-8), instead of a text."),
