@@ -22,9 +22,12 @@ bool WriteAll(QIODevice& device, std::string_view bytes) {
 
 FileResult WriteNewFile(const QByteArray& name, std::string_view bytes) {
     // O_EXCL fails on anything by that name, a dangling symbolic link too, so that the
-    // file made is always a new one, here; 0666 lets the umask decide, as for any new file.
+    // file made is always a new one, here; 0666 (open()'s vararg) lets the umask decide, as
+    // for any new file.
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg)
     UniqueFd file(
         ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    // NOLINTEND(cppcoreguidelines-pro-type-vararg)
     if (!file.valid()) return FileResult::FromError(errno);
     int error = 0;
     {

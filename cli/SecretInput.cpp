@@ -16,10 +16,11 @@ namespace {
 
 // Longer than any password a picture admits (W - 4 characters) for all but the widest
 // pictures, and than any passphrase typed, and a bound on what a wrong file can make us read.
-constexpr qint64 kLongestLine = 64 * 1024;
+constexpr qint64 kLongestLine = qint64{64} * 1024;
 
-// The terminal's settings while echo is off, so that a signal can give them back.
-termios gSaved{};
+// The terminal's settings while echo is off, so that a signal can give them back: a signal
+// handler reaches nothing but globals.
+termios gSaved{};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 extern "C" void RestoreAndRaise(int signal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);

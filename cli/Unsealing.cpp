@@ -106,75 +106,87 @@ int Unsealing::Open(std::string_view armour, const FileName& picture, int level,
     if (!opened.ok()) return refuse(opened.problem);
     const seal::Content& content = opened.content;
     const bool file = content.kind == seal::ContentKind::File;
-    const QString what = file ? QStringLiteral("file") : QStringLiteral("text");
-
-    // Where the content goes: standard output, the path the user named, or a new file under
-    // the stored name; with --json and no --output, a text goes into the JSON.
     const bool named = parser_.isSet(output_);
-    const FileName path = named ? OutputArgument(parser_.value(output_)) : FileName();
-    QString written;
-    if (named ? path.isStream() : !file && !json) {
-        if (file && console::IsTerminal(stdout)) {
-            return console::Fail(exit_status::kFailed,
-                                 QStringLiteral("a sealed file is not written to a terminal; send "
-                                                "standard output to a file or a pipe, or leave "
-                                                "out --output to write it as \"%1\"")
-                                     .arg(QString::fromStdString(content.name)));
-        }
-        QByteArray bytes = Unowned(content.bytes);
-        // At a prompt, end the text's line so the prompt does not follow on from it.
-        if (!file && !bytes.isEmpty() && !bytes.endsWith('\n') && console::IsTerminal(stdout))
-            bytes += '\n';
-        console::Out(bytes);
-        if (file) written = QStringLiteral("standard output");
-    } else if (named) {
-        if (const FileResult result = WriteReplacing(path, content.bytes); !result.ok()) {
-            return console::Fail(exit_status::kFailed,
-                                 QStringLiteral("Cannot write the sealed %1 to %2: %3.")
-                                     .arg(what, Quoted(path), result.reason()));
-        }
-        written = Quoted(path);
-    } else if (file) {
-        // The library refuses such names already; the file is written here, so here it is
-        // made sure that the name is one in this folder and nowhere else.
+    // The library refuses such names already; the file is written here, so here it is made
+    // sure that the name is one in this folder and nowhere else.
+    if (file && !named) {
         if (const std::string problem = seal::NameProblem(content.name); !problem.empty())
             return refuse(seal::SealProblem::BadSealedName(problem));
-        const QString name = QString::fromStdString(content.name);
-        const FileResult result = WriteNewFile(Unowned(content.name), content.bytes);
-        if (result.kind() == FileResult::Kind::System && result.error() == EEXIST) {
-            return console::Fail(
-                exit_status::kFailed,
-                QStringLiteral("Cannot write the sealed file \"%1\": something of that name is "
-                               "already in the current folder, and it is left as it is. Give "
-                               "--output PATH to write the file elsewhere.")
-                    .arg(name));
-        }
-        if (!result.ok()) {
-            return console::Fail(exit_status::kFailed,
-                                 QStringLiteral("Cannot write the sealed file \"%1\" in the "
-                                                "current folder: %2.")
-                                     .arg(name, result.reason()));
-        }
-        written = QStringLiteral("\"%1\"").arg(name);
     }
+    const Delivered delivered = Deliver(content, json);
+    if (delivered.status != exit_status::kOk) return delivered.status;
 
     if (json) {
         QJsonObject object = Found(level);
         seal_words::AddSealKeys(object, true, &content);
         if (!file && !named)
             object.insert(QStringLiteral("text"), QString::fromStdString(content.bytes));
-        if (!written.isEmpty())
-            object.insert(QStringLiteral("output"),
-                          named ? path.shown() : QString::fromStdString(content.name));
+        if (!delivered.output.isEmpty()) object.insert(QStringLiteral("output"), delivered.output);
         batch.PrintJson(object);
         return exit_status::kOk;
     }
     console::ErrLine(QStringLiteral("Interference Level: %1").arg(level));
-    console::ErrLine(written.isEmpty()
+    console::ErrLine(delivered.where.isEmpty()
                          ? QStringLiteral("Unsealed %1.").arg(seal_words::ContentWords(content))
                          : QStringLiteral("Unsealed %1 into %2.")
-                               .arg(seal_words::ContentWords(content), written));
+                               .arg(seal_words::ContentWords(content), delivered.where));
     return exit_status::kOk;
+}
+
+Unsealing::Delivered Unsealing::Deliver(const seal::Content& content, bool json) const {
+    const bool file = content.kind == seal::ContentKind::File;
+    const bool named = parser_.isSet(output_);
+    const FileName path = named ? OutputArgument(parser_.value(output_)) : FileName();
+    if (named ? path.isStream() : !file && !json) {
+        if (file && console::IsTerminal(stdout)) {
+            return {console::Fail(exit_status::kFailed,
+                                  QStringLiteral("a sealed file is not written to a terminal; "
+                                                 "send standard output to a file or a pipe, or "
+                                                 "leave out --output to write it as \"%1\"")
+                                      .arg(QString::fromStdString(content.name))),
+                    {},
+                    {}};
+        }
+        QByteArray bytes = Unowned(content.bytes);
+        // At a prompt, end the text's line so the prompt does not follow on from it.
+        if (!file && !bytes.isEmpty() && !bytes.endsWith('\n') && console::IsTerminal(stdout))
+            bytes += '\n';
+        console::Out(bytes);
+        return {exit_status::kOk, file ? QStringLiteral("standard output") : QString(), {}};
+    }
+    if (named) {
+        if (const FileResult result = WriteReplacing(path, content.bytes); !result.ok()) {
+            return {console::Fail(exit_status::kFailed,
+                                  QStringLiteral("Cannot write the sealed %1 to %2: %3.")
+                                      .arg(file ? QStringLiteral("file") : QStringLiteral("text"),
+                                           Quoted(path), result.reason())),
+                    {},
+                    {}};
+        }
+        return {exit_status::kOk, Quoted(path), path.shown()};
+    }
+    if (!file) return {};  // into the JSON
+    const QString name = QString::fromStdString(content.name);
+    const FileResult result = WriteNewFile(QByteArray::fromStdString(content.name), content.bytes);
+    if (result.kind() == FileResult::Kind::System && result.error() == EEXIST) {
+        return {console::Fail(exit_status::kFailed,
+                              QStringLiteral("Cannot write the sealed file \"%1\": something of "
+                                             "that name is already in the current folder, and it "
+                                             "is left as it is. Give --output PATH to write the "
+                                             "file elsewhere.")
+                                  .arg(name)),
+                {},
+                {}};
+    }
+    if (!result.ok()) {
+        return {console::Fail(exit_status::kFailed,
+                              QStringLiteral("Cannot write the sealed file \"%1\" in the current "
+                                             "folder: %2.")
+                                  .arg(name, result.reason())),
+                {},
+                {}};
+    }
+    return {exit_status::kOk, QStringLiteral("\"%1\"").arg(name), name};
 }
 
 }  // namespace zarvik

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Batch.h"
+#include "Content.h"
 #include "FileName.h"
 #include "SecretInput.h"
 
@@ -37,6 +38,17 @@ class Unsealing {
     int Open(std::string_view armour, const FileName& picture, int level, bool json, Batch& batch);
 
   private:
+    // Where the content went: for people (empty for a text on standard output), and for the
+    // JSON's "output" (empty unless a file was written); or the status it could not go with.
+    struct Delivered {
+        int status = 0;
+        QString where;
+        QString output;
+    };
+    // Puts the content where it goes: standard output, the path the user named, or a new
+    // file under the stored name; with --json and no --output, a text goes into the JSON.
+    Delivered Deliver(const seal::Content& content, bool json) const;
+
     // Null when it cannot be had, which has then been said (and is not asked again).
     const SecretBytes* Passphrase();
 
