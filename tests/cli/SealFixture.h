@@ -37,9 +37,9 @@ class SealTest : public CliTest {
                  {QStringLiteral("ZARVIK_PASSWORD"), QString()}}};
     }
 
-    CliRun Hide(const QString& in, const QString& out, const QStringList& more,
-                const QByteArray& input = {},
-                const QString& passphrase = QString::fromLatin1(kPassphrase)) {
+    static CliRun Hide(const QString& in, const QString& out, const QStringList& more,
+                       const QByteArray& input = {},
+                       const QString& passphrase = QString::fromLatin1(kPassphrase)) {
         return RunCliIn(With(passphrase),
                         QStringList{QStringLiteral("hide"), in, out, QStringLiteral("-p"),
                                     QStringLiteral("A"), QStringLiteral("--seal")} +
@@ -58,7 +58,7 @@ class SealTest : public CliTest {
     // `codes` hidden as a plain text's codes in a new picture of its own; its path.
     QString HideCodes(const std::string& codes, const QString& name = QStringLiteral("s.bmp")) {
         const QString in = MakePicture(120, 90, QStringLiteral("plain-") + name);
-        const QString out = Path(name);
+        QString out = Path(name);
         const QString text =
             MakeFile(QStringLiteral("codes-") + name, QByteArray::fromStdString(codes));
         const CliRun hidden =

@@ -140,7 +140,7 @@ TEST_P(SealedFileTest, ReadWritesTheFileUnderItsName) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SealedFileTest,
                          testing::Values(SealedFile{"Empty", 0}, SealedFile{"OneByte", 1},
-                                         SealedFile{"TenKilobytes", 10 * 1024},
+                                         SealedFile{"TenKilobytes", qsizetype{10} * 1024},
                                          SealedFile{"LargestThatFits", -1}),
                          ByName());
 
