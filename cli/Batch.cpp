@@ -16,8 +16,10 @@ int Badness(int status) {
             return 1;
         case exit_status::kPartial:
             return 2;
-        default:
+        case exit_status::kUnsealFailed:
             return 3;
+        default:
+            return 4;
     }
 }
 

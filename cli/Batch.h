@@ -29,7 +29,8 @@ class Batch {
     bool printed_ = false;
 };
 
-// The worse of two exit statuses: a failure, then an incomplete message, then none found.
+// The worse of two exit statuses: a failure, then a seal that cannot be opened, then an
+// incomplete message, then none found.
 int WorseStatus(int a, int b);
 
 }  // namespace zarvik

@@ -16,11 +16,24 @@
 #include "ExitStatus.h"
 #include "PasswordRules.h"
 #include "PasswordSource.h"
+#include "Sealer.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
 
 namespace zarvik {
 namespace {
+
+// The most bytes of text that a seal of `characters` characters holds, overhead counted and
+// the content taken as it is, uncompressed; none when not even an empty seal fits.
+std::optional<std::size_t> SealedRoom(std::int64_t characters) {
+    if (characters <= 0) return std::nullopt;
+    return seal::MaxContentBytes(static_cast<std::size_t>(characters));
+}
+
+QString SealedLabel(std::optional<std::size_t> bytes) {
+    return QStringLiteral("Sealed Max Bytes: %1")
+        .arg(bytes ? QString::number(*bytes) : QStringLiteral("none"));
+}
 
 int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels, bool json,
                Batch& batch) {
@@ -34,21 +47,26 @@ int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& 
     QJsonArray estimates;
     QJsonArray exacts;
     QJsonArray changes;
+    QJsonArray sealed;
     for (const int b : levels) {
         const QString estimate = QString::fromStdString(EstimateLabel(pw.codes, b, W, H));
         const std::int64_t exact = ExactMaxChars(visited, b);
         estimates.append(estimate);
         exacts.append(static_cast<qint64>(exact));
         changes.append(LargestChange(b));
+        const std::optional<std::size_t> sealedBytes = SealedRoom(exact);
+        sealed.append(sealedBytes ? QJsonValue(static_cast<qint64>(*sealedBytes)) : QJsonValue());
         if (json) continue;
         if (levels.size() == 1) {
             console::OutLine(estimate);
             console::OutLine(QStringLiteral("Exact Max Chars: %1").arg(exact));
+            console::OutLine(SealedLabel(sealedBytes));
         } else {
-            console::OutLine(QStringLiteral("Interference Level: %1  %2  Exact Max Chars: %3")
+            console::OutLine(QStringLiteral("Interference Level: %1  %2  Exact Max Chars: %3  %4")
                                  .arg(b, -2)
                                  .arg(estimate, -28)
-                                 .arg(exact));
+                                 .arg(exact, -10)
+                                 .arg(SealedLabel(sealedBytes)));
         }
     }
     if (json) {
@@ -57,6 +75,7 @@ int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& 
             {QStringLiteral("estimate"), one ? estimates.first() : QJsonValue(estimates)},
             {QStringLiteral("exact"), one ? exacts.first() : QJsonValue(exacts)},
             {QStringLiteral("max_change"), one ? changes.first() : QJsonValue(changes)},
+            {QStringLiteral("sealed_bytes"), one ? sealed.first() : QJsonValue(sealed)},
         });
     }
     return exit_status::kOk;
@@ -69,9 +88,11 @@ int RunCapacity(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Tells how many characters of text each picture IN holds with a password: the window's "
         "estimate (\"Approx. Max Chars\") and the exact figure, found by walking the picture, "
-        "for the level given or for each level from 1 to 24. With --json, also the largest "
-        "change of a colour channel that each level allows (\"max_change\"), for choosing a "
-        "level by how visible it is.\n\n"
+        "for the level given or for each level from 1 to 24. \"Sealed Max Bytes\" (with --json "
+        "\"sealed_bytes\", null for none) is how many bytes of text a sealed message holds "
+        "there, its overhead counted and the text taken uncompressed: one that compresses well "
+        "may be longer. With --json, also the largest change of a colour channel that each "
+        "level allows (\"max_change\"), for choosing a level by how visible it is.\n\n"
         "With several pictures, each one's output follows a line \"==> IN <==\"; with --json, "
         "each gets a line of its own with its name as \"file\". A picture that cannot be read "
         "does not stop the others.\n\n"

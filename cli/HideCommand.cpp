@@ -14,11 +14,14 @@
 #include "Embedder.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
+#include "GroupedNumber.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
 #include "PasswordSource.h"
 #include "QtEngine.h"
 #include "ReadBack.h"
+#include "SealOptions.h"
+#include "SealWords.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
 
@@ -63,10 +66,22 @@ QString ChangeLine(const ChangeStats& change) {
         .arg(psnr);
 }
 
+// Hides `codes` along the walk at `level`. This is where hide chooses how a message enters
+// the pixels: a sealed message, which only ever looks like noise, is the one to take an
+// embedding less visible than the described replacement of low bits, since the low bits
+// that every reader of the format reads are the same either way. For now both take the
+// replacement.
+ApplyReport EmbedMessage(const Raster& raster, std::string_view codes, const StepSequence& steps,
+                         int level, [[maybe_unused]] bool sealed, EngineState& state,
+                         ProgressSink* progress) {
+    return Embed(raster, codes, steps, level, state, progress);
+}
+
 // The window's report after an apply: its label, its message box, and what its text box
-// keeps (the part of a cut text that fitted, otherwise nothing).
+// keeps (the part of a cut text that fitted, otherwise nothing). `sealKeys` go into the
+// JSON object as they are.
 void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
-                 const ChangeStats& change, bool json) {
+                 const ChangeStats& change, bool json, const QJsonObject& sealKeys) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
@@ -74,7 +89,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     const QString label = QString::fromStdString(report.label);
     const QString box = QString::fromStdString(report.messageBox);
     if (json) {
-        const QJsonObject object{
+        QJsonObject object{
             {QStringLiteral("level"), level},
             {QStringLiteral("report"), ReportName(report.end)},
             {QStringLiteral("curtext"), report.curtext},
@@ -86,6 +101,8 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("max_change"), change.maxChange},
             {QStringLiteral("psnr"), RoundedPsnr(change.psnr)},
         };
+        for (auto key = sealKeys.begin(); key != sealKeys.end(); ++key)
+            object.insert(key.key(), key.value());
         console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         return;
     }
@@ -115,9 +132,18 @@ int RunHide(const QStringList& arguments) {
         "visible the change is: how many pixels changed, the largest change of a colour "
         "channel, and the PSNR of OUT against IN in decibels.\n\n"
         "The password is asked for twice when it comes from the terminal.\n\n"
+        "With --seal the message is sealed first: encrypted under a seal passphrase, which is "
+        "not the password, and hidden as a line of characters that any reader of the format "
+        "reads as they are and only the passphrase opens. The text may be in any script, or "
+        "--file seals a file. The passphrase comes from --passphrase-file, the variable "
+        "ZARVIK_PASSPHRASE, or the terminal (asked twice); its strength is told on standard "
+        "error, and one estimated at fewer than 10^8 guesses is refused unless "
+        "--weak-passphrase is given. A sealed message that does not fit whole is not hidden "
+        "at all.\n\n"
         "Exit status: 0 the whole text was applied; 3 the text was cut or its closing marker "
-        "did not fit (OUT holds what fitted); 2 bad usage, a file that cannot be read or "
-        "written, or an OUT that does not read back as written."));
+        "did not fit (OUT holds what fitted), or a sealed message does not fit (nothing is "
+        "written); 2 bad usage, a file that cannot be read or written, or an OUT that does not "
+        "read back as written."));
     const QCommandLineOption password = PasswordOption();
     const QCommandLineOption passwordFile = PasswordFileOption();
     const QCommandLineOption level(
@@ -135,7 +161,9 @@ int RunHide(const QStringList& arguments) {
         QStringLiteral("Take the text file or standard input byte for byte as the picture's "
                        "Windows-1252 codes."));
     const QCommandLineOption json = JsonOption();
+    const HideSealOptions sealOptions;
     parser.addOptions({password, passwordFile, level, text, textFile, raw, json});
+    parser.addOptions(sealOptions.options());
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The picture to hide in (- for standard input)."));
     parser.addPositionalArgument(
@@ -167,13 +195,22 @@ int RunHide(const QStringList& arguments) {
                              QStringLiteral("--raw takes the text byte for byte from --text-file "
                                             "or standard input, not from --text"));
     }
+    const bool sealing = sealOptions.sealing(parser);
+    if (const QString why = sealOptions.UsageProblem(
+            parser, parser.isSet(text) || parser.isSet(textFile), form == TextForm::Raw);
+        !why.isEmpty())
+        return console::Fail(exit_status::kFailed, why);
     const std::optional<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("hide"), Prompt::Twice);
     if (!pw) return exit_status::kFailed;
+    std::optional<SealPassphrase> passphrase;
+    if (sealing && !(passphrase = sealOptions.Passphrase(parser, parser.isSet(json))))
+        return exit_status::kFailed;
 
     const FileName textSource =
         parser.isSet(textFile) ? InputArgument(parser.value(textFile)) : FileName::StandardInput();
-    if (!parser.isSet(text) && textSource.isStream() && in.isStream()) {
+    if (!parser.isSet(text) && !sealOptions.sealsFile(parser) && textSource.isStream() &&
+        in.isStream()) {
         return console::Fail(exit_status::kFailed,
                              QStringLiteral("standard input cannot carry both the picture and "
                                             "the text; give the text with --text or --text-file"));
@@ -193,7 +230,16 @@ int RunHide(const QStringList& arguments) {
     // takes at most 4 bytes a character), and at least a megabyte, so that a text too long for
     // a small picture is cut as the window cuts it.
     MessageText message;
-    if (parser.isSet(text)) {
+    std::optional<seal::Content> content;
+    if (sealing) {
+        content = sealOptions.Content(
+            parser, parser.isSet(text) ? std::optional(parser.value(text)) : std::nullopt,
+            textSource);
+        std::optional<MessageText> sealed;
+        if (!content || !(sealed = SealedMessage(*content, *passphrase)))
+            return exit_status::kFailed;
+        message = std::move(*sealed);
+    } else if (parser.isSet(text)) {
         message = FromCharacters(parser.value(text));
     } else {
         constexpr qint64 kLeast = qint64{1} << 20;
@@ -212,8 +258,13 @@ int RunHide(const QStringList& arguments) {
 
     const StepSequence steps(pw->codes);
     const Raster raster = store.raster();
+    const std::int64_t visited = autoLevel || sealing ? VisitedPixels(raster, steps) : 0;
+    if (sealing) {
+        const QString why = SealFitProblem(message.codes.size(), visited,
+                                           autoLevel ? kMaxLevel : *chosen, autoLevel, *content);
+        if (!why.isEmpty()) return console::Fail(exit_status::kPartial, why);
+    }
     if (autoLevel) {
-        const std::int64_t visited = VisitedPixels(raster, steps);
         const auto chars = static_cast<std::int64_t>(message.codes.size());
         chosen = LowestLevelFor(chars, visited);
         if (!chosen) {
@@ -228,8 +279,15 @@ int RunHide(const QStringList& arguments) {
     // Only the walk's first pixels change: keeping them is all the measure of change needs.
     const WalkSnapshot before(raster, steps, PixelsEmbedded(message.codes.size(), *chosen));
     EngineState state;
-    const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress);
+    const ApplyReport report =
+        EmbedMessage(raster, message.codes, steps, *chosen, sealing, state, &progress);
     progress.Clear();
+    // Checked above; a seal that did not go in whole is never saved.
+    if (sealing && report.end != ApplyEnd::AllApplied) {
+        return console::Fail(exit_status::kPartial,
+                             QStringLiteral("the sealed message did not fit whole; nothing was "
+                                            "written"));
+    }
     const ChangeStats change = before.Compare(raster, steps);
     const StoreResult saved = store.SavePictureFile(out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
@@ -239,7 +297,17 @@ int RunHide(const QStringList& arguments) {
             return console::Fail(exit_status::kFailed, checked.message());
     }
 
-    PrintReport(report, message, *chosen, autoLevel, change, parser.isSet(json));
+    QJsonObject sealKeys;
+    seal_words::AddSealKeys(sealKeys, sealing, content ? &*content : nullptr);
+    if (sealing && parser.isSet(json)) {
+        sealKeys.insert(QStringLiteral("passphrase_log10_guesses"),
+                        std::round(passphrase->log10Guesses * 10) / 10);
+    } else if (sealing) {
+        console::ErrLine(QStringLiteral("Sealed %1 into %2 characters.")
+                             .arg(seal_words::ContentWords(*content),
+                                  GroupedNumber(static_cast<qint64>(message.codes.size()))));
+    }
+    PrintReport(report, message, *chosen, autoLevel, change, parser.isSet(json), sealKeys);
     return exit_status::Of(report.end);
 }
 

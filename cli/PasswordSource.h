@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "PasswordRules.h"
+#include "SecretInput.h"
 
 namespace zarvik {
 
@@ -14,12 +15,6 @@ inline constexpr const char* kPasswordVariable = "ZARVIK_PASSWORD";
 
 // --password-file FILE: the password is the file's first line.
 QCommandLineOption PasswordFileOption();
-
-// How a command asks for its password when no option or variable gives one.
-enum class Prompt {
-    Once,
-    Twice,  // for a password that goes into a picture: a typing error would lose the text
-};
 
 // The password from the first of: --password, --password-file, the variable ZARVIK_PASSWORD,
 // or a prompt on the terminal that does not echo (when standard input is one), held to the

@@ -16,9 +16,12 @@
 #include "PictureKind.h"
 #include "QtEngine.h"
 #include "ReadHint.h"
+#include "SealWords.h"
+#include "Sealer.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
 #include "UnattendedRead.h"
+#include "Unsealing.h"
 
 namespace zarvik {
 namespace {
@@ -59,7 +62,8 @@ struct ReadOptions {
     bool explain = false;
 };
 
-int ReadOne(const QString& path, const Password& pw, const ReadOptions& options, Batch& batch) {
+int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
+            Unsealing& unsealing, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     const FileName name = InputArgument(path);
@@ -70,6 +74,8 @@ int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
     const ReadReport report =
         Extract(store.readOnlyRaster(), StepSequence(pw.codes), state, host, &progress);
     progress.Clear();
+    if (!options.showAll && unsealing.Wants(state.msg, report.end == ReadEnd::Found))
+        return unsealing.Open(state.msg, name, report.level, options.json, batch);
     // Only when a message is missing is the file looked at again, and then only its header.
     const bool wanting = !options.showAll && report.end != ReadEnd::Found;
     const QString hint = wanting ? ReadHint(KindOfPictureFile(name), report.end) : QString();
@@ -83,6 +89,7 @@ int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
              QString::fromLatin1(QByteArray::fromStdString(state.msg).toHex())},
         };
         if (!hint.isEmpty()) object.insert(QStringLiteral("hint"), hint);
+        seal_words::AddSealKeys(object, seal::LooksSealed(state.msg));
         if (options.explain) object.insert(QStringLiteral("explain"), ExplainJson(host.outcomes));
         batch.PrintJson(object);
     } else {
@@ -114,9 +121,15 @@ int RunRead(const QStringList& arguments) {
         "With several pictures, each one's output follows a line \"==> IN <==\"; with --json, "
         "each gets a line of its own with its name as \"file\". A picture that cannot be read "
         "does not stop the others.\n\n"
+        "A sealed message is known by itself. Unless the seal is damaged, the seal passphrase "
+        "is asked for, from --passphrase-file, the variable ZARVIK_PASSPHRASE, or the terminal "
+        "(once for all pictures); then the text goes to standard output, and a file is written "
+        "under its stored name in the current folder, or to --output PATH. --no-unseal prints "
+        "the seal's characters instead.\n\n"
         "Exit status: 0 a complete message was found; 1 no message was found; 3 an incomplete "
-        "message was found; 2 bad usage or a file that cannot be read. With several pictures, "
-        "the worst of theirs: 2, then 3, then 1, then 0."));
+        "message was found; 4 a sealed message was found but the passphrase is wrong or the "
+        "seal is damaged; 2 bad usage or a file that cannot be read or written. With several "
+        "pictures, the worst of theirs: 2, then 4, then 3, then 1, then 0."));
     const QCommandLineOption password = PasswordOption();
     const QCommandLineOption passwordFile = PasswordFileOption();
     const QCommandLineOption showAll(
@@ -130,13 +143,19 @@ int RunRead(const QStringList& arguments) {
         QStringLiteral("Tell, for each level tried, how far the read got: where the header word "
                        "failed, or how much text it found."));
     const QCommandLineOption json = JsonOption();
+    Unsealing unsealing(parser);
     parser.addOptions({password, passwordFile, showAll, raw, explain, json});
+    parser.addOptions(unsealing.options());
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The pictures to read (- for standard input)."),
                                  QStringLiteral("IN..."));
     if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore))
         return *done;
 
+    if (const QString why = unsealing.UsageProblem(parser.positionalArguments().size(),
+                                                   parser.isSet(showAll), parser.isSet(json));
+        !why.isEmpty())
+        return console::Fail(exit_status::kFailed, why);
     const std::optional<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("read"), Prompt::Once);
     if (!pw) return exit_status::kFailed;
@@ -144,7 +163,8 @@ int RunRead(const QStringList& arguments) {
     const ReadOptions options{parser.isSet(showAll), parser.isSet(raw), parser.isSet(json),
                               parser.isSet(explain)};
     Batch batch(parser.positionalArguments(), options.json);
-    return batch.Run([&](const QString& path) { return ReadOne(path, *pw, options, batch); });
+    return batch.Run(
+        [&](const QString& path) { return ReadOne(path, *pw, options, unsealing, batch); });
 }
 
 }  // namespace zarvik

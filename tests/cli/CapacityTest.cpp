@@ -91,19 +91,20 @@ TEST_F(CapacityCommandTest, PrintsTheWindowsEstimateBesideTheExactFigure) {
     const CliRun one =
         RunCli(measure + QStringList{QStringLiteral("--level"), QStringLiteral("1")});
     EXPECT_EQ(one.status, 0);
-    EXPECT_EQ(one.out, "Approx. Max Chars: 1241\nExact Max Chars: 1241\n");
+    // 1234 characters after the seal's prefix carry 1156 bytes, of which 60 are the seal's.
+    EXPECT_EQ(one.out, "Approx. Max Chars: 1241\nExact Max Chars: 1241\nSealed Max Bytes: 1096\n");
     EXPECT_EQ(one.err, "");
 
     const CliRun all = RunCli(measure);
     EXPECT_EQ(all.status, 0);
     const QStringList lines = all.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 24) << all.out.toStdString();
-    EXPECT_EQ(
-        lines.first().simplified(),
-        QStringLiteral("Interference Level: 1 Approx. Max Chars: 1241 Exact Max Chars: 1241"));
+    EXPECT_EQ(lines.first().simplified(),
+              QStringLiteral("Interference Level: 1 Approx. Max Chars: 1241 Exact Max Chars: 1241 "
+                             "Sealed Max Bytes: 1096"));
     EXPECT_EQ(lines.last().simplified(),
               QStringLiteral("Interference Level: 24 Approx. Max Chars: 29991 Exact Max Chars: "
-                             "29991"));
+                             "29991 Sealed Max Bytes: 28050"));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace zarvik::test {
 
@@ -23,9 +26,27 @@ inline void PrintTo(const CliRun& run, std::ostream* os) {
         << run.err.toStdString() << "\"";
 }
 
-// Runs zarvik-cli with `arguments`, feeding `input` to its standard input (then closing it).
-inline CliRun RunCli(const QStringList& arguments, const QByteArray& input = {}) {
+// What a run changes from the test's own process: the working folder, and variables set or,
+// with a null value, removed.
+struct RunPlace {
+    QString folder;
+    std::vector<std::pair<QString, QString>> variables;
+};
+
+// Runs zarvik-cli with `arguments` as `place` says, feeding `input` to its standard input
+// (then closing it).
+inline CliRun RunCliIn(const RunPlace& place, const QStringList& arguments,
+                       const QByteArray& input = {}) {
     QProcess process;
+    if (!place.folder.isEmpty()) process.setWorkingDirectory(place.folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : place.variables) {
+        if (value.isNull())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZARVIK_CLI), arguments);
     CliRun run;
     if (!process.waitForStarted()) return run;
@@ -37,6 +58,11 @@ inline CliRun RunCli(const QStringList& arguments, const QByteArray& input = {})
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Runs zarvik-cli with `arguments`, feeding `input` to its standard input (then closing it).
+inline CliRun RunCli(const QStringList& arguments, const QByteArray& input = {}) {
+    return RunCliIn({}, arguments, input);
 }
 
 }  // namespace zarvik::test

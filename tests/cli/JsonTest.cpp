@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 5")},
                              {QStringLiteral("message"), kNull},
                              {QStringLiteral("text"), QString()},
-                             {QStringLiteral("unmapped"), 0}}},
+                             {QStringLiteral("unmapped"), 0},
+                             {QStringLiteral("sealed"), false}}},
         HideCase{"Auto", QString(20, QLatin1Char('a')), QStringLiteral("auto"), 0,
                  QJsonObject{{QStringLiteral("level"), 2},
                              {QStringLiteral("report"), QStringLiteral("all")},
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 21")},
                              {QStringLiteral("message"), kNull},
                              {QStringLiteral("text"), QString()},
-                             {QStringLiteral("unmapped"), 0}}},
+                             {QStringLiteral("unmapped"), 0},
+                             {QStringLiteral("sealed"), false}}},
         HideCase{"Marker", QStringLiteral("12345678"), QStringLiteral("1"), 3,
                  QJsonObject{{QStringLiteral("level"), 1},
                              {QStringLiteral("report"), QStringLiteral("marker")},
@@ -104,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                                              "When read, this message will appear as incomplete, "
                                              "but it's not.")},
                              {QStringLiteral("text"), QString()},
-                             {QStringLiteral("unmapped"), 0}}},
+                             {QStringLiteral("unmapped"), 0},
+                             {QStringLiteral("sealed"), false}}},
         // The text box keeps the characters as typed, also those stored as "?".
         HideCase{"Cut", QStringLiteral("\u2603bcdefghijkl"), QStringLiteral("1"), 3,
                  QJsonObject{{QStringLiteral("level"), 1},
@@ -115,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("Unable to apply all text.  The textbox shows the "
                                              "actual amount.")},
                              {QStringLiteral("text"), QStringLiteral("\u2603bcdefghi")},
-                             {QStringLiteral("unmapped"), 1}}}),
+                             {QStringLiteral("unmapped"), 1},
+                             {QStringLiteral("sealed"), false}}}),
     ByName());
 
 TEST_F(JsonTest, ReadFoundGivesTextAndCodes) {
@@ -127,7 +131,8 @@ TEST_F(JsonTest, ReadFoundGivesTextAndCodes) {
                     {QStringLiteral("report"), QStringLiteral("found")},
                     {QStringLiteral("complete"), true},
                     {QStringLiteral("text"), QStringLiteral("Gr\u00FC\u00DF\u20AC")},
-                    {QStringLiteral("hex"), QStringLiteral("4772fcdf80")}}));
+                    {QStringLiteral("hex"), QStringLiteral("4772fcdf80")},
+                    {QStringLiteral("sealed"), false}}));
 }
 
 TEST_F(JsonTest, ReadIncompleteGivesWhatWasThere) {
@@ -142,7 +147,8 @@ TEST_F(JsonTest, ReadIncompleteGivesWhatWasThere) {
                     {QStringLiteral("hex"), QStringLiteral("3132333435363738")},
                     {QStringLiteral("hint"),
                      QStringLiteral("the text was cut when it was hidden (the picture held no "
-                                    "more at that level), or the picture was changed since.")}}));
+                                    "more at that level), or the picture was changed since.")},
+                    {QStringLiteral("sealed"), false}}));
 }
 
 TEST_F(JsonTest, ReadNoneEndsAtLevel24) {
@@ -158,11 +164,14 @@ TEST_F(JsonTest, ReadNoneEndsAtLevel24) {
               {QStringLiteral("hex"), QString()},
               {QStringLiteral("hint"), QStringLiteral("the password is not the one the text "
                                                       "was hidden with, or this picture is not "
-                                                      "the one that hide wrote.")}}));
+                                                      "the one that hide wrote.")},
+              {QStringLiteral("sealed"), false}}));
 }
 
 // 128 pixels of stride 1: the estimate is 128 / (8 / B) - 9, exact here, as no row end cuts
-// a character.
+// a character. An empty seal takes 71 characters (the prefix's 7, and 64 for its 60 bytes of
+// header, tag and flags): level 4 holds none, level 5 an empty one, and level 24's 375
+// characters carry 345 bytes, 285 of them content.
 TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
     const QStringList measure = {QStringLiteral("capacity"), in, QStringLiteral("-p"),
                                  QStringLiteral("A"), QStringLiteral("--json")};
@@ -171,20 +180,26 @@ TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
     EXPECT_EQ(Json(ObjectOf(one)),
               Json({{QStringLiteral("estimate"), QStringLiteral("Approx. Max Chars: 23")},
                     {QStringLiteral("exact"), 23},
-                    {QStringLiteral("max_change"), 3}}));
+                    {QStringLiteral("max_change"), 3},
+                    {QStringLiteral("sealed_bytes"), QJsonValue()}}));
 
     const CliRun all = RunCli(measure);
     EXPECT_EQ(all.status, 0);
     const QJsonObject object = ObjectOf(all);
     const QJsonArray estimates = object.value(QStringLiteral("estimate")).toArray();
     const QJsonArray exacts = object.value(QStringLiteral("exact")).toArray();
+    const QJsonArray sealed = object.value(QStringLiteral("sealed_bytes")).toArray();
     ASSERT_EQ(estimates.size(), 24);
     ASSERT_EQ(exacts.size(), 24);
+    ASSERT_EQ(sealed.size(), 24);
     for (int b = 1; b <= 24; ++b) {
         EXPECT_EQ(estimates[b - 1].toString(),
                   QStringLiteral("Approx. Max Chars: %1").arg(16 * b - 9));
         EXPECT_EQ(exacts[b - 1].toInteger(), 16 * b - 9);
     }
+    EXPECT_TRUE(sealed[3].isNull());
+    EXPECT_EQ(sealed[4].toInteger(-1), 0);
+    EXPECT_EQ(sealed[23].toInteger(), 285);
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ struct PtyRun {
     QByteArray screen;
 };
 
-// Runs zarvik-cli with `arguments` on a new terminal without the password variable, and
-// types each of `lines` (with Enter) once the program has printed `prompt` that often.
+// Runs zarvik-cli with `arguments` on a new terminal without the password and passphrase
+// variables, and types each of `lines` (with Enter) once the program has printed `prompt`
+// that often.
 inline PtyRun RunOnTerminal(const QStringList& arguments, const std::vector<QByteArray>& lines,
                             const QByteArray& prompt) {
     std::vector<std::string> words{ZARVIK_CLI};
@@ -37,6 +38,7 @@ inline PtyRun RunOnTerminal(const QStringList& arguments, const std::vector<QByt
     if (child < 0) return run;
     if (child == 0) {
         unsetenv("ZARVIK_PASSWORD");
+        unsetenv("ZARVIK_PASSPHRASE");
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -155,7 +155,7 @@ TEST_F(WindowInteropTest, CapacityTooltipIsTheProgramsExactFigure) {
             RunCli({QStringLiteral("capacity"), in, QStringLiteral("-p"), QLatin1String(password),
                     QStringLiteral("-l"), QString::number(level)});
         ASSERT_EQ(exact.status, 0) << testing::PrintToString(exact);
-        EXPECT_EQ(tooltip() + QLatin1Char('\n'), exact.outText().section(QLatin1Char('\n'), 1));
+        EXPECT_EQ(tooltip(), exact.outText().section(QLatin1Char('\n'), 1, 1));
     }
 }
 

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SealOptions.h"
+
+#include "ColourValue.h"
+#include "Console.h"
+#include "ExactCapacity.h"
+#include "ExitStatus.h"
+#include "GroupedNumber.h"
+#include "InputFile.h"
+#include "PassphraseSource.h"
+#include "PassphraseStrength.h"
+#include "QtEngine.h"
+#include "SealWords.h"
+#include "Sealer.h"
+#include "StreamInput.h"
+
+namespace zarvik {
+namespace {
+
+// The bytes of a text or a file to seal, up to the most a seal holds.
+std::optional<QByteArray> ReadContentBytes(const FileName& source, const QString& what) {
+    constexpr auto kBound = static_cast<qint64>(seal::kMaxContentBytes);
+    InputFile input;
+    InputBytes read{{}, input.Open(source, Streams::Read)};
+    // A regular file tells its size: one past the bound is refused before it is read.
+    if (read.result.ok() && input.isRegular() && input.size() > kBound)
+        read.result = FileResult::TooLong(kBound);
+    if (read.result.ok()) read = input.ReadAll(kBound);
+    if (read.result.ok()) return std::move(read.bytes);
+    QString why = read.result.reason();
+    if (read.result.kind() == FileResult::Kind::TooLong)
+        why += QStringLiteral(", more than a seal holds");
+    const QString name =
+        source.isStream() ? source.shown() : QStringLiteral("\"%1\"").arg(source.shown());
+    console::Fail(exit_status::kFailed,
+                  QStringLiteral("Cannot read the %1 to seal from %2: %3.").arg(what, name, why));
+    return std::nullopt;
+}
+
+std::string StdString(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+HideSealOptions::HideSealOptions()
+    : seal_(
+          QStringLiteral("seal"),
+          QStringLiteral("Seal the message: encrypt it under a seal passphrase (Argon2id and "
+                         "XChaCha20-Poly1305) and hide it as a line of Windows-1252 characters "
+                         "that any reader of the format reads. The text may be in any script; "
+                         "--file seals a file instead. The password is still needed: it picks the "
+                         "pixels.")),
+      file_(QStringLiteral("file"),
+            QStringLiteral("With --seal: seal the file PATH, under its base name (at most 255 "
+                           "bytes of UTF-8), instead of a text."),
+            QStringLiteral("PATH")),
+      passphraseFile_(PassphraseFileOption()),
+      weak_(QStringLiteral("weak-passphrase"),
+            QStringLiteral("With --seal: seal with a passphrase that is estimated to take fewer "
+                           "than 10^8 guesses, which is otherwise refused.")) {}
+
+QString HideSealOptions::UsageProblem(const QCommandLineParser& parser, bool textGiven,
+                                      bool raw) const {
+    if (!sealing(parser)) {
+        for (const QCommandLineOption& option : {file_, passphraseFile_, weak_}) {
+            if (parser.isSet(option))
+                return QStringLiteral("--%1 goes with --seal").arg(option.names().constFirst());
+        }
+        return {};
+    }
+    if (raw) {
+        return QStringLiteral(
+            "--raw does not go with --seal: a seal takes its text as UTF-8, "
+            "in any script");
+    }
+    if (sealsFile(parser) && textGiven)
+        return QStringLiteral("seal a text or a file: --file goes without --text and --text-file");
+    if (sealsFile(parser) && parser.value(file_) == QLatin1String("-")) {
+        return QStringLiteral(
+            "--file wants a file's path: a seal stores the file's name, and "
+            "standard input has none");
+    }
+    return {};
+}
+
+std::optional<SealPassphrase> HideSealOptions::Passphrase(const QCommandLineParser& parser,
+                                                          bool json) const {
+    std::optional<SecretBytes> typed =
+        ObtainPassphrase(parser, passphraseFile_, QStringLiteral("hide"), Prompt::Twice);
+    if (!typed) return std::nullopt;
+    SealPassphrase passphrase{std::move(*typed), 0};
+    passphrase.log10Guesses = seal::EstimateLog10Guesses(passphrase.utf8.view());
+    if (!json) {
+        console::ErrLine(QStringLiteral("Passphrase strength: ") +
+                         seal_words::Strength(passphrase.log10Guesses));
+    }
+    if (!seal::IsStrongEnough(passphrase.log10Guesses) && !parser.isSet(weak_)) {
+        console::Fail(exit_status::kFailed,
+                      seal_words::TooWeak(passphrase.log10Guesses) +
+                          QStringLiteral(". Take a longer one, such as a few unrelated words, "
+                                         "or give --weak-passphrase to seal with it all the "
+                                         "same. Nothing was written."));
+        return std::nullopt;
+    }
+    return passphrase;
+}
+
+std::optional<seal::Content> HideSealOptions::Content(const QCommandLineParser& parser,
+                                                      const std::optional<QString>& text,
+                                                      const FileName& textSource) const {
+    if (!sealsFile(parser)) {
+        // Characters given as an argument are Unicode already: UTF-8 is their exact form.
+        if (text) return seal::Content::Text(StdString(text->toUtf8()));
+        const std::optional<QByteArray> bytes =
+            ReadContentBytes(textSource, QStringLiteral("text"));
+        if (!bytes) return std::nullopt;
+        return seal::Content::Text(StdString(*bytes));
+    }
+    const FileName path = InputArgument(parser.value(file_));
+    const QByteArray& full = path.bytes();
+    const std::string name = StdString(full.mid(full.lastIndexOf('/') + 1));
+    if (const std::string problem = seal::NameProblem(name); !problem.empty()) {
+        console::Fail(
+            exit_status::kFailed,
+            QStringLiteral("Cannot seal \"%1\": %2.")
+                .arg(path.shown(), seal_words::Reason(seal::SealProblem::BadName(problem))));
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = ReadContentBytes(path, QStringLiteral("file"));
+    if (!bytes) return std::nullopt;
+    return seal::Content::File(name, StdString(*bytes));
+}
+
+std::optional<MessageText> SealedMessage(const seal::Content& content,
+                                         const SealPassphrase& passphrase) {
+    const seal::SealResult sealed = seal::Seal(content, passphrase.utf8.view());
+    if (!sealed.ok()) {
+        console::Fail(exit_status::kFailed,
+                      QStringLiteral("Cannot seal: %1.").arg(seal_words::Reason(sealed.problem)));
+        return std::nullopt;
+    }
+    MessageText message;
+    message.codes = sealed.armour;
+    message.characters = TextOfCodes(message.codes);
+    return message;
+}
+
+QString SealFitProblem(std::size_t characters, std::int64_t visited, int level, bool autoLevel,
+                       const seal::Content& content) {
+    const std::int64_t holds = ExactMaxChars(visited, level);
+    if (static_cast<std::int64_t>(characters) <= holds) return {};
+    const QString room = seal_words::Room(holds, content.kind, content.name.size());
+    const QString takes = QStringLiteral("the sealed message takes %1 characters")
+                              .arg(GroupedNumber(static_cast<qint64>(characters)));
+    const QString held = GroupedNumber(holds);
+    const QString why = autoLevel
+                            ? QStringLiteral(
+                                  "%1, more than any level holds with this password: level %2 "
+                                  "holds %3, %4")
+                                  .arg(takes)
+                                  .arg(kMaxLevel)
+                                  .arg(held, room)
+                            : QStringLiteral("%1, but level %2 holds %3 with this password: %4")
+                                  .arg(takes)
+                                  .arg(level)
+                                  .arg(held, room);
+    return why + QStringLiteral(". A seal cut short cannot be opened, so nothing was written.");
+}
+
+}  // namespace zarvik

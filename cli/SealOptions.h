@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "Content.h"
+#include "FileName.h"
+#include "MessageText.h"
+#include "SecretInput.h"
+
+namespace zarvik {
+
+// A seal passphrase with zxcvbn's estimate of the guesses it takes.
+struct SealPassphrase {
+    SecretBytes utf8;
+    double log10Guesses = 0;
+};
+
+// hide's options for a sealed message (--seal, --file, --passphrase-file, --weak-passphrase)
+// and what it does with them: take the passphrase and the content, seal, and check the fit.
+class HideSealOptions {
+  public:
+    HideSealOptions();
+
+    QList<QCommandLineOption> options() const { return {seal_, file_, passphraseFile_, weak_}; }
+
+    bool sealing(const QCommandLineParser& parser) const { return parser.isSet(seal_); }
+    bool sealsFile(const QCommandLineParser& parser) const { return parser.isSet(file_); }
+
+    // Why the options given cannot go together; empty when they can. `textGiven` when the
+    // text comes from --text or --text-file, `raw` for --raw.
+    QString UsageProblem(const QCommandLineParser& parser, bool textGiven, bool raw) const;
+
+    // The passphrase, asked twice on a terminal. Its strength is told on standard error
+    // (unless `json`), and a weak one is refused unless --weak-passphrase insists. None when
+    // it cannot be had or is refused, which has then been said.
+    std::optional<SealPassphrase> Passphrase(const QCommandLineParser& parser, bool json) const;
+
+    // What to seal: the file that --file names, under its base name, or else the text, from
+    // `text` (--text) or read from `textSource`, as UTF-8. None when it cannot be had, which
+    // has then been said.
+    std::optional<seal::Content> Content(const QCommandLineParser& parser,
+                                         const std::optional<QString>& text,
+                                         const FileName& textSource) const;
+
+  private:
+    QCommandLineOption seal_;
+    QCommandLineOption file_;
+    QCommandLineOption passphraseFile_;
+    QCommandLineOption weak_;
+};
+
+// The sealed content's armour, as the message hide hides: every armour character is a
+// Windows-1252 code, so it goes into the picture as a plain text's codes do. None when it
+// cannot be sealed, which has then been said.
+std::optional<MessageText> SealedMessage(const seal::Content& content,
+                                         const SealPassphrase& passphrase);
+
+// Why an armour of `characters` does not fit whole in `visited` pixels at `level` (for
+// --level auto, the highest), in words that end the command; empty when it fits. A seal cut
+// short opens to nothing, so it is never hidden in part.
+QString SealFitProblem(std::size_t characters, std::int64_t visited, int level, bool autoLevel,
+                       const seal::Content& content);
+
+}  // namespace zarvik

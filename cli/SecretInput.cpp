@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SecretInput.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "Console.h"
+#include "ExitStatus.h"
+#include "InputFile.h"
+
+namespace zarvik {
+namespace {
+
+// Longer than any password a picture admits (W - 4 characters) for all but the widest
+// pictures, and than any passphrase typed, and a bound on what a wrong file can make us read.
+constexpr qint64 kLongestLine = qint64{64} * 1024;
+
+// The terminal's settings while echo is off, so that a signal can give them back: a signal
+// handler reaches nothing but globals.
+termios gSaved{};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+extern "C" void RestoreAndRaise(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// One line typed on the terminal without echo; none at the end of input.
+std::optional<SecretBytes> AskHidden(const QString& prompt) {
+    // Echo goes off before the prompt shows, so that nothing typed at the prompt is echoed.
+    termios quiet{};
+    const bool changed = tcgetattr(STDIN_FILENO, &gSaved) == 0;
+    if (changed) {
+        quiet = gSaved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        // The Enter key still moves to the next line, as the user expects.
+        quiet.c_lflag |= ECHONL;
+        // An interrupted prompt must not leave the terminal without echo.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, RestoreAndRaise);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    const QByteArray shown = prompt.toUtf8();
+    std::fwrite(shown.constData(), 1, static_cast<std::size_t>(shown.size()), stderr);
+    std::fflush(stderr);
+    // Room for the longest line from the start, so that no copy of what is typed is left
+    // behind, unwiped, when the array grows.
+    QByteArray typed;
+    typed.reserve(kLongestLine);
+    int ch = 0;
+    while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') {
+        if (typed.size() < kLongestLine) typed.append(static_cast<char>(ch));
+    }
+    SecretBytes line(std::move(typed));
+    if (changed) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
+    }
+    if (ch == EOF && line.isEmpty()) {
+        console::ErrLine(QString());
+        return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::optional<SecretBytes> SecretFromFile(const FileName& name, const QString& noun) {
+    InputFile input;
+    InputBytes read{{}, input.Open(name, Streams::Read)};
+    if (read.result.ok()) read = input.ReadLine(kLongestLine);
+    if (!read.result.ok()) {
+        console::Fail(exit_status::kFailed, QStringLiteral("Cannot read the %1 from \"%2\": %3.")
+                                                .arg(noun, name.shown(), read.result.reason()));
+        return std::nullopt;
+    }
+    // A file written on Windows ends its lines with CR LF.
+    QByteArray line = std::move(read.bytes);
+    if (line.endsWith('\n')) line.chop(1);
+    if (line.endsWith('\r')) line.chop(1);
+    return SecretBytes(std::move(line));
+}
+
+std::optional<SecretBytes> SecretFromTerminal(const SecretNames& names, const QString& command,
+                                              Prompt prompt) {
+    std::optional<SecretBytes> first = AskHidden(names.prompt + QStringLiteral(": "));
+    if (!first) {
+        console::Fail(exit_status::kFailed,
+                      QStringLiteral("%1 got no %2").arg(command, names.noun));
+        return std::nullopt;
+    }
+    if (prompt == Prompt::Once) return first;
+    const std::optional<SecretBytes> again = AskHidden(names.prompt + QStringLiteral(" again: "));
+    if (!again || again->bytes() != first->bytes()) {
+        console::Fail(
+            exit_status::kFailed,
+            QStringLiteral("the two %1s typed differ; nothing was written").arg(names.noun));
+        return std::nullopt;
+    }
+    return first;
+}
+
+}  // namespace zarvik
