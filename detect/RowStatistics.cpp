@@ -91,7 +91,10 @@ struct Pair {
 ZARVIK_INLINE Pair MakePair(Bytes a, Bytes b) {
     Pair p;
     p.less = (Signed)(b < a);
-    const Bytes magnitude = (Bytes)(((Signed)(b - a) ^ p.less) - p.less);
+    // In unsigned lanes, where wrapping round is defined: |b - a| as the negation of
+    // b - a where b < a.
+    const Bytes less = (Bytes)p.less;
+    const Bytes magnitude = ((b - a) ^ less) - less;
     const Signed big = (Signed)(magnitude > 4);
     const Signed clamped = ((Signed)magnitude & ~big) | ((Signed{} + 4) & big);
     p.d = (clamped ^ p.less) - p.less;
@@ -104,21 +107,23 @@ ZARVIK_INLINE Pair MakePair(Bytes a, Bytes b) {
 ZARVIK_INLINE Signed Odd(Bytes v) { return -(Signed)(v & 1); }
 
 struct Counters {
-    Signed spaX{}, spaZ{}, spaW{};
-    Signed regular[RsCounts::kKinds]{};
-    Signed singular[RsCounts::kKinds]{};
+    // Unsigned, so that counting past 127 is defined; a true comparison (-1) subtracted
+    // adds one.
+    Bytes spaX{}, spaZ{}, spaW{};
+    Bytes regular[RsCounts::kKinds]{};
+    Bytes singular[RsCounts::kKinds]{};
 };
 
 ZARVIK_INLINE void AddPair(const Pair& p, Signed leftOdd, Signed rightOdd, Counters& c) {
-    c.spaX -= ~p.equal & ~(p.less ^ rightOdd);
-    c.spaZ -= p.equal;
-    c.spaW -= p.one & ~(p.less ^ leftOdd);
+    c.spaX -= (Bytes)(~p.equal & ~(p.less ^ rightOdd));
+    c.spaZ -= (Bytes)p.equal;
+    c.spaW -= (Bytes)(p.one & ~(p.less ^ leftOdd));
 }
 
 // A counter's totals for channels 0 to 2. Its bytes are summed in 16-bit halves of the
 // words, channels 0 and 2 in one, 1 (and the owner's byte) in the other: each byte holds
 // at most 4 · 63 and there are 16 words, so no half overflows into the next.
-std::array<std::int64_t, 3> LaneSums(Signed counter) {
+std::array<std::int64_t, 3> LaneSums(Bytes counter) {
     const Words words = (Words)counter;
     const Words evens = words & 0x00FF00FFu;
     const Words odds = (words >> 8) & 0x00FF00FFu;
@@ -188,14 +193,14 @@ ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last, Counters& c) {
     const Signed flippedMask = Abs(p1.d - s1) + Abs(p2.d) + Abs(p3.d + s4);
     const Signed flippedNegative =
         Abs(p1.d + s2 + s2 - s1) + Abs(p2.d + (s3 - s2) + (s3 - s2)) + Abs(p3.d + s4 - s3 - s3);
-    c.regular[RsCounts::kMask] -= mask > base;
-    c.singular[RsCounts::kMask] -= mask < base;
-    c.regular[RsCounts::kNegativeMask] -= negative > base;
-    c.singular[RsCounts::kNegativeMask] -= negative < base;
-    c.regular[RsCounts::kFlippedMask] -= flippedMask > flipped;
-    c.singular[RsCounts::kFlippedMask] -= flippedMask < flipped;
-    c.regular[RsCounts::kFlippedNegative] -= flippedNegative > flipped;
-    c.singular[RsCounts::kFlippedNegative] -= flippedNegative < flipped;
+    c.regular[RsCounts::kMask] -= (Bytes)(mask > base);
+    c.singular[RsCounts::kMask] -= (Bytes)(mask < base);
+    c.regular[RsCounts::kNegativeMask] -= (Bytes)(negative > base);
+    c.singular[RsCounts::kNegativeMask] -= (Bytes)(negative < base);
+    c.regular[RsCounts::kFlippedMask] -= (Bytes)(flippedMask > flipped);
+    c.singular[RsCounts::kFlippedMask] -= (Bytes)(flippedMask < flipped);
+    c.regular[RsCounts::kFlippedNegative] -= (Bytes)(flippedNegative > flipped);
+    c.singular[RsCounts::kFlippedNegative] -= (Bytes)(flippedNegative < flipped);
 }
 
 [[gnu::always_inline]] inline int CountBlocksIn(const std::uint32_t* row, int width,
