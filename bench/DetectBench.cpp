@@ -33,7 +33,8 @@ std::vector<std::uint32_t>& Pixels() {
                 for (int ch = 0; ch < 3; ++ch) {
                     const double shade =
                         100 + 40 * ch + 30 * std::sin(x / 300.0 + ch) * std::cos(y / 230.0 - ch);
-                    const auto v = static_cast<std::uint32_t>(shade + static_cast<double>(rng() % 5));
+                    const auto v =
+                        static_cast<std::uint32_t>(shade + static_cast<double>(rng() % 5));
                     word |= std::min(v, 255u) << (8 * ch);
                 }
                 p[static_cast<std::size_t>(y) * kWidth + x] = word;

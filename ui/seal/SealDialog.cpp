@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "GroupedNumber.h"
 #include "PassphraseStrength.h"
 #include "SecretField.h"
-#include "GroupedNumber.h"
 #include "Wipe.h"
 
 namespace zarvik {

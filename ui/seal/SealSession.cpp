@@ -12,11 +12,11 @@
 #include "CommonDialog.h"
 #include "ExactCapacity.h"
 #include "Feedback.h"
+#include "GroupedNumber.h"
 #include "QtEngine.h"
 #include "QtSealPrompts.h"
 #include "SealFiles.h"
 #include "Sealer.h"
-#include "GroupedNumber.h"
 #include "Wipe.h"
 
 namespace zarvik {
