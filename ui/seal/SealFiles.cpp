@@ -43,6 +43,7 @@ FileBytes ReadRegularFile(const QString& path, std::size_t bound) {
     }
     if (out.problem = NotAFile(info); !out.problem.isEmpty()) return out;
     // Without waiting, should it have become a pipe since.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the system's open() takes a mode so
     const int descriptor =
         ::open(name.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
