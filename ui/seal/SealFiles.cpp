@@ -43,9 +43,9 @@ FileBytes ReadRegularFile(const QString& path, std::size_t bound) {
     }
     if (out.problem = NotAFile(info); !out.problem.isEmpty()) return out;
     // Without waiting, should it have become a pipe since.
+    const char* bytes = name.bytes().constData();
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the system's open() takes a mode so
-    const int descriptor =
-        ::open(name.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor = ::open(bytes, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         out.problem = SystemReason(errno);
         return out;
