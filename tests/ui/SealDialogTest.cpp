@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +128,21 @@ TEST_F(SealDialogTest, CancelKeepsAndClearIsOfferedWithASeal) {
     ASSERT_NE(second->cmdClear, nullptr);
     second->cmdClear->click();
     EXPECT_EQ(second->TakeAnswer().choice, SealAnswer::Choice::Clear);
+}
+
+// The passphrase is typed first, and Tab goes on down the dialog from there.
+TEST_F(SealDialogTest, FocusStartsOnThePassphraseAndTabGoesDown) {
+    const auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->txtPassphrase);
+    QTest::keyClick(dialog->txtPassphrase, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->txtAgain);
+    QTest::keyClick(dialog->txtAgain, Qt::Key_Tab);
+    // OK waits for a passphrase; the box for a weak one is hidden.
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), buttons->button(QDialogButtonBox::Cancel));
 }
 
 TEST(PassphraseDialogTest, GivesWhatWasTypedAndKeepsNothing) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 #include "CapacityEstimate.h"
 #include "DialogFlags.h"
@@ -52,13 +53,13 @@ class WindowSealTest : public testing::Test {
         QImage image(width, height, QImage::Format_RGB888);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
-        const QString path = folder.filePath(u"in%1x%2.bmp"_s.arg(width).arg(height));
+        QString path = folder.filePath(u"in%1x%2.bmp"_s.arg(width).arg(height));
         EXPECT_TRUE(image.save(path, "BMP"));
         return path;
     }
 
     QString MakeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -91,7 +92,7 @@ class WindowSealTest : public testing::Test {
 
     // READ MESSAGE with the walk password "A", its passphrase dialog answered with `typed`
     // (nothing: Cancel); the events it gave.
-    QStringList Read(std::optional<QString> typed) {
+    QStringList Read(const std::optional<QString>& typed) {
         window->txtPassword->clear();
         TypePassword(u"A"_s);
         script.passphrases.append(typed);
@@ -137,12 +138,13 @@ TEST_P(WindowSealScriptTest, SealedTextRoundTrips) {
 }
 
 QString MixedScripts(int characters) {
-    const QString pieces[] = {u"Съешь же ещё этих мягких булок. "_s, u"東京特許許可局。"_s,
-                              u"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. "_s, u"🦊🌲🌙 "_s,
-                              u"Ce\u0301sar na\u0308ive "_s};
+    const std::array pieces = {u"Съешь же ещё этих мягких булок. "_s, u"東京特許許可局。"_s,
+                               u"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. "_s, u"🦊🌲🌙 "_s,
+                               u"Ce\u0301sar na\u0308ive "_s};
     QString text;
     QRandomGenerator random(22);
-    while (text.size() < characters) text += pieces[random.bounded(5)];
+    while (text.size() < characters)
+        text += pieces.at(random.bounded(static_cast<int>(pieces.size())));
     return text;
 }
 
@@ -177,10 +179,10 @@ TEST_F(WindowSealTest, WrongPassphraseIsToldAndTheArmourKept) {
     window->txtText->setPlainText(u"secret"_s);
     SealWith(kPassphrase);
     ApplySealed();
+    const QString refusal =
+        u"box:Cannot unseal the message: wrong passphrase, or the message was damaged."_s;
     EXPECT_EQ(Read(u"пароль 🔑 秘密の鍵!"_s),
-              (QStringList{"busy", "idle", "busy", "idle",
-                           "box:Cannot unseal the message: wrong passphrase, or the message was "
-                           "damaged."}));
+              (QStringList{"busy", "idle", "busy", "idle", refusal}));
     EXPECT_TRUE(window->txtText->toPlainText().startsWith(u"ZSEAL1:"_s));
     Read(kPassphrase);
     EXPECT_EQ(window->txtText->toPlainText(), u"secret"_s);

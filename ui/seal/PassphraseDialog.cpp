@@ -11,7 +11,8 @@
 
 namespace zarvik {
 
-PassphraseDialog::PassphraseDialog(QWidget* parent) : QDialog(parent) {
+PassphraseDialog::PassphraseDialog(QWidget* parent)
+    : QDialog(parent), txtPassphrase(new SecretField(this)) {
     setWindowTitle(QStringLiteral("READ MESSAGE"));
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(
@@ -20,7 +21,6 @@ PassphraseDialog::PassphraseDialog(QWidget* parent) : QDialog(parent) {
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    txtPassphrase = new SecretField(this);
     txtPassphrase->setAccessibleName(QStringLiteral("Passphrase"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Passphrase:"), txtPassphrase);
@@ -33,6 +33,8 @@ PassphraseDialog::PassphraseDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+// Not const: the field is emptied.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 QString PassphraseDialog::TakePassphrase() { return txtPassphrase->takeText(); }
 
 }  // namespace zarvik

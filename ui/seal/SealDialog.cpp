@@ -38,7 +38,10 @@ QLabel* Wrapped(QWidget* parent, const QString& text = {}) {
 }  // namespace
 
 SealDialog::SealDialog(QWidget* parent, bool sealSet, SealPrompts::Attach attach)
-    : QDialog(parent), attach_(std::move(attach)) {
+    : QDialog(parent),
+      txtPassphrase(new SecretField(this)),
+      txtAgain(new SecretField(this)),
+      attach_(std::move(attach)) {
     setWindowTitle(QStringLiteral("SEAL MESSAGE"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Wrapped(
@@ -59,9 +62,7 @@ SealDialog::SealDialog(QWidget* parent, bool sealSet, SealPrompts::Attach attach
     layout->addWidget(optText);
     layout->addLayout(fileRow);
 
-    txtPassphrase = new SecretField(this);
     txtPassphrase->setAccessibleName(QStringLiteral("Passphrase"));
-    txtAgain = new SecretField(this);
     txtAgain->setAccessibleName(QStringLiteral("Passphrase again"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Passphrase:"), txtPassphrase);
@@ -91,6 +92,11 @@ SealDialog::SealDialog(QWidget* parent, bool sealSet, SealPrompts::Attach attach
         });
     }
     layout->addWidget(buttons);
+    // Top to bottom, though the fields were made first; the passphrase is typed first.
+    const QList<QWidget*> order = {optText,  optFile, cmdAttach, txtPassphrase,
+                                   txtAgain, chkWeak, buttons};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    txtPassphrase->setFocus();
     setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -40,7 +40,7 @@ QString CannotUnseal(const seal::SealProblem& problem) {
 
 // Files to seal are documents, not pictures: their dialogs start among the user's documents.
 QString DocumentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QDir(documents).exists()) return documents;
     return QDir::homePath();
 }
@@ -231,7 +231,7 @@ QString SealSession::SaveFile(const std::string& name, const std::string& bytes)
     const QString path = dialogs_.OSRPathFile();
     window_->repaint();
     feedback_.SetBusy(true);
-    const QString problem = WriteFileChecked(path, bytes);
+    QString problem = WriteFileChecked(path, bytes);
     feedback_.SetBusy(false);
     return problem;
 }
