@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
+#include "DetectReport.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
@@ -66,7 +67,7 @@ QString ChangeLine(const ChangeStats& change) {
 // The window's report after an apply: its label, its message box, and what its text box
 // keeps (the part of a cut text that fitted, otherwise nothing).
 void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
-                 const ChangeStats& change, bool json) {
+                 const ChangeStats& change, const DetectReport& detect, bool json) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
@@ -74,7 +75,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     const QString label = QString::fromStdString(report.label);
     const QString box = QString::fromStdString(report.messageBox);
     if (json) {
-        const QJsonObject object{
+        QJsonObject object{
             {QStringLiteral("level"), level},
             {QStringLiteral("report"), ReportName(report.end)},
             {QStringLiteral("curtext"), report.curtext},
@@ -86,6 +87,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("max_change"), change.maxChange},
             {QStringLiteral("psnr"), RoundedPsnr(change.psnr)},
         };
+        detect.AddTo(object);
         console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         return;
     }
@@ -98,6 +100,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     console::OutLine(label);
     if (!box.isEmpty()) console::ErrLine(box);
     console::ErrLine(ChangeLine(change));
+    detect.PrintLine();
 }
 
 }  // namespace
@@ -113,7 +116,10 @@ int RunHide(const QStringList& arguments) {
         "Then it reads OUT back and compares it with what it saved. On standard "
         "error (with --json, as \"changed_pixels\", \"max_change\" and \"psnr\") it tells how "
         "visible the change is: how many pixels changed, the largest change of a colour "
-        "channel, and the PSNR of OUT against IN in decibels.\n\n"
+        "channel, and the PSNR of OUT against IN in decibels; and what a standard detector "
+        "makes of IN and OUT (as \"detect_before\" and \"detect_after\", the largest SPA "
+        "estimate of a channel, as 'zarvik-cli analyse' tells it), with a warning when OUT "
+        "would be flagged and IN would not.\n\n"
         "The password is asked for twice when it comes from the terminal.\n\n"
         "Exit status: 0 the whole text was applied; 3 the text was cut or its closing marker "
         "did not fit (OUT holds what fitted); 2 bad usage, a file that cannot be read or "
@@ -135,7 +141,8 @@ int RunHide(const QStringList& arguments) {
         QStringLiteral("Take the text file or standard input byte for byte as the picture's "
                        "Windows-1252 codes."));
     const QCommandLineOption json = JsonOption();
-    parser.addOptions({password, passwordFile, level, text, textFile, raw, json});
+    const QCommandLineOption matching = MatchingOption();
+    parser.addOptions({password, passwordFile, level, text, textFile, raw, matching, json});
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The picture to hide in (- for standard input)."));
     parser.addPositionalArgument(
@@ -227,10 +234,13 @@ int RunHide(const QStringList& arguments) {
     }
     // Only the walk's first pixels change: keeping them is all the measure of change needs.
     const WalkSnapshot before(raster, steps, PixelsEmbedded(message.codes.size(), *chosen));
+    DetectReport detect(raster);
     EngineState state;
-    const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress);
+    const ApplyReport report = Embed(raster, message.codes, steps, *chosen, state, &progress,
+                                     EmbeddingOf(parser.isSet(matching)));
     progress.Clear();
     const ChangeStats change = before.Compare(raster, steps);
+    detect.After(raster);
     const StoreResult saved = store.SavePictureFile(out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
     // A stream cannot be read back; a file is, before success is told.
@@ -239,7 +249,8 @@ int RunHide(const QStringList& arguments) {
             return console::Fail(exit_status::kFailed, checked.message());
     }
 
-    PrintReport(report, message, *chosen, autoLevel, change, parser.isSet(json));
+    PrintReport(report, message, *chosen, autoLevel, change, detect, parser.isSet(json));
+    detect.WarnIfNewlyFlagged(parser.isSet(matching));
     return exit_status::Of(report.end);
 }
 
