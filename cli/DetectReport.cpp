@@ -46,9 +46,12 @@ void DetectReport::PrintLine() const {
 
 void DetectReport::WarnIfNewlyFlagged(bool matching) const {
     if (before_.flagged || !after_.flagged) return;
-    const QString remedy = matching ? QStringLiteral("hide a shorter text, or use a larger picture")
-                                    : QStringLiteral("try --matching, or hide a shorter text");
-    console::Warn(QStringLiteral("a standard detector would probably flag OUT, though not IN; ") +
+    const QString remedy =
+        matching
+            ? QStringLiteral("fill less of its capacity with a shorter text")
+            : QStringLiteral("try --matching, or fill less of its capacity with a shorter text");
+    console::Warn(QStringLiteral("a standard detector would probably flag the new picture, "
+                                 "though not the original; ") +
                   remedy);
 }
 
