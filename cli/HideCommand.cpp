@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
+#include "DetectReport.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
@@ -66,22 +67,12 @@ QString ChangeLine(const ChangeStats& change) {
         .arg(psnr);
 }
 
-// Hides `codes` along the walk at `level`. This is where hide chooses how a message enters
-// the pixels: a sealed message, which only ever looks like noise, is the one to take an
-// embedding less visible than the described replacement of low bits, since the low bits
-// that every reader of the format reads are the same either way. For now both take the
-// replacement.
-ApplyReport EmbedMessage(const Raster& raster, std::string_view codes, const StepSequence& steps,
-                         int level, [[maybe_unused]] bool sealed, EngineState& state,
-                         ProgressSink* progress) {
-    return Embed(raster, codes, steps, level, state, progress);
-}
-
 // The window's report after an apply: its label, its message box, and what its text box
 // keeps (the part of a cut text that fitted, otherwise nothing). `sealKeys` go into the
 // JSON object as they are.
 void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
-                 const ChangeStats& change, bool json, const QJsonObject& sealKeys) {
+                 const ChangeStats& change, const DetectReport& detect, bool json,
+                 const QJsonObject& sealKeys) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
@@ -103,6 +94,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
         };
         for (auto key = sealKeys.begin(); key != sealKeys.end(); ++key)
             object.insert(key.key(), key.value());
+        detect.AddTo(object);
         console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         return;
     }
@@ -115,6 +107,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     console::OutLine(label);
     if (!box.isEmpty()) console::ErrLine(box);
     console::ErrLine(ChangeLine(change));
+    detect.PrintLine();
 }
 
 }  // namespace
@@ -130,7 +123,10 @@ int RunHide(const QStringList& arguments) {
         "Then it reads OUT back and compares it with what it saved. On standard "
         "error (with --json, as \"changed_pixels\", \"max_change\" and \"psnr\") it tells how "
         "visible the change is: how many pixels changed, the largest change of a colour "
-        "channel, and the PSNR of OUT against IN in decibels.\n\n"
+        "channel, and the PSNR of OUT against IN in decibels; and what a standard detector "
+        "makes of IN and OUT (as \"detect_before\" and \"detect_after\", the largest SPA "
+        "estimate of a channel, as 'zarvik-cli analyse' tells it), with a warning when OUT "
+        "would be flagged and IN would not.\n\n"
         "The password is asked for twice when it comes from the terminal.\n\n"
         "With --seal the message is sealed first: encrypted under a seal passphrase, which is "
         "not the password, and hidden as a line of characters that any reader of the format "
@@ -162,7 +158,8 @@ int RunHide(const QStringList& arguments) {
                        "Windows-1252 codes."));
     const QCommandLineOption json = JsonOption();
     const HideSealOptions sealOptions;
-    parser.addOptions({password, passwordFile, level, text, textFile, raw, json});
+    const QCommandLineOption matching = MatchingOption();
+    parser.addOptions({password, passwordFile, level, text, textFile, raw, matching, json});
     parser.addOptions(sealOptions.options());
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The picture to hide in (- for standard input)."));
@@ -278,9 +275,13 @@ int RunHide(const QStringList& arguments) {
     }
     // Only the walk's first pixels change: keeping them is all the measure of change needs.
     const WalkSnapshot before(raster, steps, PixelsEmbedded(message.codes.size(), *chosen));
+    DetectReport detect(raster);
     EngineState state;
+    // A sealed message only ever looks like noise, so it is hidden as well as locked: it takes
+    // the less visible embedding by itself.
+    const bool matched = parser.isSet(matching) || sealing;
     const ApplyReport report =
-        EmbedMessage(raster, message.codes, steps, *chosen, sealing, state, &progress);
+        Embed(raster, message.codes, steps, *chosen, state, &progress, EmbeddingOf(matched));
     progress.Clear();
     // Checked above; a seal that did not go in whole is never saved.
     if (sealing && report.end != ApplyEnd::AllApplied) {
@@ -289,6 +290,7 @@ int RunHide(const QStringList& arguments) {
                                             "written"));
     }
     const ChangeStats change = before.Compare(raster, steps);
+    detect.After(raster);
     const StoreResult saved = store.SavePictureFile(out);
     if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
     // A stream cannot be read back; a file is, before success is told.
@@ -307,7 +309,8 @@ int RunHide(const QStringList& arguments) {
                              .arg(seal_words::ContentWords(*content),
                                   GroupedNumber(static_cast<qint64>(message.codes.size()))));
     }
-    PrintReport(report, message, *chosen, autoLevel, change, parser.isSet(json), sealKeys);
+    PrintReport(report, message, *chosen, autoLevel, change, detect, parser.isSet(json), sealKeys);
+    detect.WarnIfNewlyFlagged(matched);
     return exit_status::Of(report.end);
 }
 

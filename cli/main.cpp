@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "AnalyseCommand.h"
 #include "CapacityCommand.h"
 #include "Console.h"
 #include "ExitStatus.h"
@@ -18,11 +19,13 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  hide IN OUT     --level B|auto [--text TEXT | --text-file FILE] [--seal [--file PATH]]\n"
+    "                  [--matching]\n"
     "                  hide a text (or standard input) in IN, save OUT as a 24-bit BMP\n"
     "  read IN...      [--show-all] [--explain] [--no-unseal] [--output PATH]\n"
     "                  print the text hidden in each IN\n"
     "  capacity IN...  [--level B]\n"
     "                  how many characters each IN holds, estimated and exact\n"
+    "  analyse IN...   would a standard detector flag each IN as carrying a message?\n"
     "\n"
     "IN may be - for standard input and OUT - for standard output; IN and FILE may be pipes\n"
     "or process substitutions <(...). Only a regular file is ever replaced.\n"
@@ -52,6 +55,7 @@ int main(int argc, char* argv[]) {
     if (command == QLatin1String("hide")) return FinishOutput(zarvik::RunHide(arguments));
     if (command == QLatin1String("read")) return FinishOutput(zarvik::RunRead(arguments));
     if (command == QLatin1String("capacity")) return FinishOutput(zarvik::RunCapacity(arguments));
+    if (command == QLatin1String("analyse")) return FinishOutput(zarvik::RunAnalyse(arguments));
     if (command == QLatin1String("--version")) {
         zarvik::console::Out("zarvik-cli " ZARVIK_VERSION "\n");
         return FinishOutput(zarvik::exit_status::kOk);

@@ -55,7 +55,7 @@ TEST_P(ChangeTest, HideReportsHowVisibleTheChangeIs) {
     EXPECT_NEAR(object[QStringLiteral("psnr")].toDouble(), psnr, 0.005);
 
     const CliRun plain = RunCli(arguments);
-    EXPECT_TRUE(plain.errText().endsWith(
+    EXPECT_TRUE(plain.errText().contains(
         QStringLiteral("Changed pixels: %1, largest change of a colour channel: %2, PSNR: %3 dB\n")
             .arg(GetParam().changed)
             .arg(GetParam().largest)

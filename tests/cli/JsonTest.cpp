@@ -66,7 +66,8 @@ TEST_P(JsonHideTest, ReportsWhatTheWindowWouldShow) {
     // the figures on pictures chosen for them.
     QJsonObject object = ObjectOf(run);
     for (const QString& key :
-         {QStringLiteral("changed_pixels"), QStringLiteral("max_change"), QStringLiteral("psnr")}) {
+         {QStringLiteral("changed_pixels"), QStringLiteral("max_change"), QStringLiteral("psnr"),
+          QStringLiteral("detect_before"), QStringLiteral("detect_after")}) {
         EXPECT_TRUE(object.value(key).isDouble()) << key.toStdString();
         object.remove(key);
     }

@@ -58,9 +58,11 @@ TEST_P(RoundTripTest, ReadGivesBackWhatHideHid) {
         row.raw ? row.text.size() : QString::fromUtf8(row.text).toStdU32String().size();
     EXPECT_TRUE(hidden.outText().contains(QStringLiteral("Actual Max Chars: %1\n").arg(chars + 1)))
         << testing::PrintToString(hidden);
-    // Besides the warning, standard error says only how visible the change is.
+    // Besides the warning, standard error says only how visible the change is, to an eye and
+    // to a detector (random colours are flagged before and after, so without a warning).
     const QRegularExpression change(QStringLiteral(
-        "^Changed pixels: \\d+, largest change of a colour channel: \\d+, PSNR: [0-9.]+ dB\n$"));
+        "^Changed pixels: \\d+, largest change of a colour channel: \\d+, PSNR: [0-9.]+ dB\n"
+        "Detector estimate \\(SPA\\): [0-9.]+ before, [0-9.]+ after: [^\n]+\n$"));
     if (row.warning.isEmpty())
         EXPECT_TRUE(change.match(hidden.errText()).hasMatch()) << hidden.err.toStdString();
     else

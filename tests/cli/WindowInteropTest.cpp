@@ -92,7 +92,8 @@ TEST_P(SameFileTest, WindowAndProgramWriteTheSamePicture) {
     QString box = boxes.isEmpty() ? QString() : boxes.first().mid(4) + QLatin1Char('\n');
     QString err = hidden.errText();
     err.remove(QRegularExpression(QStringLiteral("^zarvik-cli: warning: [^\n]*\n")));
-    err.remove(QRegularExpression(QStringLiteral("Changed pixels: [^\n]*\n$")));
+    err.remove(QRegularExpression(QStringLiteral(
+        "Changed pixels: [^\n]*\nDetector estimate [^\n]*\n(zarvik-cli: warning: [^\n]*\n)?$")));
     EXPECT_EQ(err, box);
 
     if (row.read.isEmpty()) return;

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AnalyseCommand.h"
+
+#include <QCommandLineParser>
+#include <QJsonObject>
+
+#include "Analysis.h"
+#include "Batch.h"
+#include "CommandLine.h"
+#include "Console.h"
+#include "DetectReport.h"
+#include "ExitStatus.h"
+#include "PictureStore.h"
+#include "StreamInput.h"
+#include "TerminalProgress.h"
+
+namespace zarvik {
+namespace {
+
+QString ChannelLine(const QString& name, const detect::PictureAnalysis& analysis,
+                    double detect::ChannelAnalysis::*estimate) {
+    const auto& [red, green, blue] = analysis.channels;
+    return QStringLiteral("%1 red %2, green %3, blue %4")
+        .arg(name, Estimate(red.*estimate), Estimate(green.*estimate), Estimate(blue.*estimate));
+}
+
+int AnalyseOne(const QString& path, bool json, Batch& batch) {
+    TerminalProgress progress = TerminalProgress::OnStandardError();
+    PictureStore store;
+    const StoreResult loaded = store.LoadPictureFile(InputArgument(path), &progress, Streams::Read);
+    progress.Clear();
+    if (!loaded.ok()) return console::Fail(exit_status::kFailed, loaded.message());
+    if (loaded.damaged()) console::Warn(loaded.message());
+
+    const detect::PictureAnalysis analysis = detect::Analyse(store.readOnlyRaster());
+    const QString verdict = QString::fromUtf8(analysis.Verdict());
+    if (json) {
+        batch.PrintJson({
+            {QStringLiteral("spa"), SpaJson(analysis)},
+            {QStringLiteral("rs"), RsJson(analysis)},
+            {QStringLiteral("chi_square"), analysis.chiSquare},
+            {QStringLiteral("flagged"), analysis.flagged},
+            {QStringLiteral("verdict"), verdict},
+        });
+    } else {
+        console::OutLine(
+            ChannelLine(QStringLiteral("SPA estimate:"), analysis, &detect::ChannelAnalysis::spa));
+        console::OutLine(
+            ChannelLine(QStringLiteral("RS estimate: "), analysis, &detect::ChannelAnalysis::rs));
+        console::OutLine(QStringLiteral("Chi-square p: %1").arg(Estimate(analysis.chiSquare)));
+        console::OutLine(QStringLiteral("Verdict: ") + verdict);
+    }
+    return analysis.flagged ? exit_status::kFlagged : exit_status::kOk;
+}
+
+}  // namespace
+
+int RunAnalyse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Tells what a standard detector makes of each picture IN, looking at all its pixels, "
+        "as an analyst who does not know the password would: for each colour channel, the "
+        "share of values that Sample Pairs Analysis (SPA) and RS analysis estimate to carry a "
+        "message (0 to 1), and the chi-square attack's probability of a message. The picture "
+        "is flagged when SPA estimates more than 0.05 in some channel.\n\n"
+        "The verdict is one detector's: a picture that it does not flag is no proof that "
+        "another detector would not; some untouched photographs are flagged too.\n\n"
+        "With several pictures, each one's output follows a line \"==> IN <==\"; with --json, "
+        "each gets a line of its own with its name as \"file\" and the numbers as \"spa\" and "
+        "\"rs\" (red, green, blue), \"chi_square\", \"flagged\" and \"verdict\".\n\n"
+        "Exit status: 0 no picture would be flagged; 1 some picture would be flagged; 2 bad "
+        "usage or a file that cannot be read. With several pictures, the worst of theirs: 2, "
+        "then 1, then 0."));
+    const QCommandLineOption json = JsonOption();
+    parser.addOption(json);
+    parser.addPositionalArgument(QStringLiteral("IN"),
+                                 QStringLiteral("The pictures to analyse (- for standard input)."),
+                                 QStringLiteral("IN..."));
+    if (const auto done =
+            ParseCommand(parser, arguments, QStringLiteral("analyse IN..."), kOneOrMore))
+        return *done;
+    Batch batch(parser.positionalArguments(), parser.isSet(json));
+    return batch.Run(
+        [&](const QString& path) { return AnalyseOne(path, parser.isSet(json), batch); });
+}
+
+}  // namespace zarvik

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DetectReport.h"
+
+#include "Console.h"
+
+namespace zarvik {
+
+QCommandLineOption MatchingOption() {
+    return {QStringLiteral("matching"),
+            QStringLiteral("Hide by LSB matching: where a value's low bits must change, take "
+                           "the nearest value that carries them (a random choice between two "
+                           "equally near), not the value with its low bits overwritten. It "
+                           "reads back the same, changes each channel by at most half as much, "
+                           "and a standard detector sees it far less often. Without it, the "
+                           "low bits are overwritten, as the window does.")};
+}
+
+Embedding EmbeddingOf(bool matching) {
+    return matching ? Embedding::Matching : Embedding::Replacement;
+}
+
+QJsonArray SpaJson(const detect::PictureAnalysis& analysis) {
+    QJsonArray values;
+    for (const detect::ChannelAnalysis& channel : analysis.channels) values.append(channel.spa);
+    return values;
+}
+
+QJsonArray RsJson(const detect::PictureAnalysis& analysis) {
+    QJsonArray values;
+    for (const detect::ChannelAnalysis& channel : analysis.channels) values.append(channel.rs);
+    return values;
+}
+
+QString Estimate(double share) { return QString::number(share, 'f', 3); }
+
+void DetectReport::AddTo(QJsonObject& object) const {
+    object.insert(QStringLiteral("detect_before"), before_.LargestSpa());
+    object.insert(QStringLiteral("detect_after"), after_.LargestSpa());
+}
+
+void DetectReport::PrintLine() const {
+    console::ErrLine(QStringLiteral("Detector estimate (SPA): %1 before, %2 after: %3")
+                         .arg(Estimate(before_.LargestSpa()), Estimate(after_.LargestSpa()),
+                              QString::fromUtf8(after_.Verdict())));
+}
+
+void DetectReport::WarnIfNewlyFlagged(bool matching) const {
+    if (before_.flagged || !after_.flagged) return;
+    const QString remedy =
+        matching
+            ? QStringLiteral("fill less of its capacity with a shorter text")
+            : QStringLiteral("try --matching, or fill less of its capacity with a shorter text");
+    console::Warn(QStringLiteral("a standard detector would probably flag the new picture, "
+                                 "though not the original; ") +
+                  remedy);
+}
+
+}  // namespace zarvik

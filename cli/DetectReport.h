@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCommandLineOption>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "Analysis.h"
+#include "Embedder.h"
+#include "Raster.h"
+
+namespace zarvik {
+
+// hide's --matching, and how it chooses the embedding.
+QCommandLineOption MatchingOption();
+Embedding EmbeddingOf(bool matching);
+
+// The three channels' estimates as a JSON array: red, green, blue.
+QJsonArray SpaJson(const detect::PictureAnalysis& analysis);
+QJsonArray RsJson(const detect::PictureAnalysis& analysis);
+
+// An estimate as people read it: three decimals.
+QString Estimate(double share);
+
+// What a standard detector makes of hide's picture before and after the text went in, so
+// that the user learns before sending it that the picture would give the text away.
+class DetectReport {
+  public:
+    // Analyses the picture as it is before the text goes in.
+    explicit DetectReport(const Raster& before) : before_(detect::Analyse(before)) {}
+
+    // Analyses the picture with the text in it.
+    void After(const Raster& after) { after_ = detect::Analyse(after); }
+
+    // "detect_before" and "detect_after": the largest SPA estimates.
+    void AddTo(QJsonObject& object) const;
+    // The estimates and the verdict, on standard error.
+    void PrintLine() const;
+    // Warns when the text turned a picture that would pass into one that would be flagged.
+    void WarnIfNewlyFlagged(bool matching) const;
+
+  private:
+    detect::PictureAnalysis before_;
+    detect::PictureAnalysis after_;
+};
+
+}  // namespace zarvik
