@@ -22,22 +22,17 @@ cli=$(realpath "$build/cli/zarvik-cli")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Four little-endian bytes of a number, as printf escapes.
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
-
-# 4000 x 3000 pixels of noise: rows of 12,000 bytes need no padding.
-width=4000 height=3000
-pixels=$((width * height * 3))
-cover=$work/cover.bmp
-{
-  printf 'BM'; printf "$(le32 $((54 + pixels)))$(le32 0)$(le32 54)"
-  printf "$(le32 40)$(le32 $width)$(le32 $height)$(le16 1)$(le16 24)$(le32 0)$(le32 $pixels)"
-  printf "$(le32 3780)$(le32 3780)$(le32 0)$(le32 0)"
-  head -c $pixels /dev/urandom
-} >"$cover"
-head -c 768 /dev/urandom | base64 -w 0 >"$work/secret.txt"
 password=KEY2024
+
+# 4000 x 3000 pixels of noise, made a 24-bit BMP (what steghide takes) by zarvik-cli itself:
+# the noise comes as a PPM, whose header is a line of text, and hide saves it as a BMP with a
+# character hidden in it, which the runs below overwrite.
+cover=$work/cover.bmp
+{ printf 'P6\n4000 3000\n255\n'; head -c $((4000 * 3000 * 3)) /dev/urandom; } >"$work/noise.ppm"
+"$cli" hide "$work/noise.ppm" "$cover" --password "$password" --level 1 --text . >/dev/null 2>&1 \
+  || { echo "zarvik-cli could not make the cover" >&2; exit 1; }
+rm "$work/noise.ppm"
+head -c 768 /dev/urandom | base64 -w 0 >"$work/secret.txt"
 
 steg_embed=(steghide embed -cf "$cover" -ef "$work/secret.txt" -sf "$work/steghide.bmp" -p "$password" -f -q)
 steg_extract=(steghide extract -sf "$work/steghide.bmp" -p "$password" -xf "$work/steghide.txt" -f -q)

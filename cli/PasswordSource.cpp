@@ -3,12 +3,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <csignal>
 #include <cstdio>
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "FileName.h"
+#include "InputFile.h"
 
 namespace zarvik {
 namespace {
@@ -17,21 +18,19 @@ namespace {
 // pictures, and a bound on what a wrong file can make us read.
 constexpr qint64 kLongestLine = 64 * 1024;
 
-std::optional<QString> FromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+// The first line of the file, which is named by its bytes. A named pipe is opened without
+// waiting for a writer; one that nothing was written to is refused.
+std::optional<QString> FromFile(const FileName& name) {
+    InputFile input;
+    InputBytes read{{}, input.Open(name, Streams::Read)};
+    if (read.result.ok()) read = input.ReadLine(kLongestLine);
+    if (!read.result.ok()) {
         console::Fail(exit_status::kFailed,
                       QStringLiteral("Cannot read the password from \"%1\": %2.")
-                          .arg(path, file.errorString()));
+                          .arg(name.shown(), read.result.reason()));
         return std::nullopt;
     }
-    QByteArray line = file.readLine(kLongestLine);
-    if (file.error() != QFileDevice::NoError) {
-        console::Fail(exit_status::kFailed,
-                      QStringLiteral("Cannot read the password from \"%1\": %2.")
-                          .arg(path, file.errorString()));
-        return std::nullopt;
-    }
+    QByteArray line = std::move(read.bytes);
     // A file written on Windows ends its lines with CR LF.
     if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
@@ -117,7 +116,8 @@ std::optional<QString> Typed(const QCommandLineParser& parser, const QCommandLin
         return std::nullopt;
     }
     if (parser.isSet(password)) return parser.value(password);
-    if (parser.isSet(passwordFile)) return FromFile(parser.value(passwordFile));
+    if (parser.isSet(passwordFile))
+        return FromFile(FileName::FromArgument(parser.value(passwordFile)));
     if (qEnvironmentVariableIsSet(kPasswordVariable))
         return qEnvironmentVariable(kPasswordVariable);
     if (console::IsTerminal(stdin)) return FromTerminal(command, prompt);

@@ -1,16 +1,8 @@
 #include "StreamInput.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "Console.h"
 #include "ExitStatus.h"
-#include "StoreResult.h"
-#include "StreamBytes.h"
-#include "SystemReason.h"
+#include "InputFile.h"
 
 namespace zarvik {
 
@@ -38,34 +30,17 @@ FileName OutputArgument(const QString& argument) {
 }
 
 std::optional<QByteArray> ReadTextBytes(const FileName& source, qint64 bound) {
-    int descriptor = source.descriptor();
-    if (!source.isStream()) {
-        descriptor = ::open(source.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (descriptor < 0) {
-            TextFailed(source, SystemReason(errno));
-            return std::nullopt;
-        }
-        struct stat info {};
-        if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
-            ::close(descriptor);
-            TextFailed(source, QStringLiteral("it is a folder"));
-            return std::nullopt;
-        }
+    InputFile input;
+    InputBytes read{{}, input.Open(source, Streams::Read)};
+    if (read.result.ok()) read = input.ReadAll(bound);
+    if (read.result.kind() == FileResult::Kind::TooLong) {
+        TextFailed(source, read.result.reason() +
+                               QStringLiteral(", far more text than this picture can hold"));
+        return std::nullopt;
     }
-    StreamRead read = ReadStream(descriptor, bound);
-    if (!source.isStream()) ::close(descriptor);
-    switch (read.end) {
-        case StreamEnd::Complete:
-        case StreamEnd::Refused:
-            break;
-        case StreamEnd::TooLong:
-            TextFailed(source, QStringLiteral("it goes on past %1 bytes, far more text than this "
-                                              "picture can hold")
-                                   .arg(GroupedNumber(bound)));
-            return std::nullopt;
-        case StreamEnd::Failed:
-            TextFailed(source, SystemReason(read.error));
-            return std::nullopt;
+    if (!read.result.ok()) {
+        TextFailed(source, read.result.reason());
+        return std::nullopt;
     }
     return std::move(read.bytes);
 }

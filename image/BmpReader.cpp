@@ -1,6 +1,5 @@
 #include "BmpReader.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,28 +7,15 @@
 #include <limits>
 #include <vector>
 
+#include "BmpHeader.h"
 #include "PictureMemory.h"
 
 namespace zarvik {
 
 namespace {
 
-constexpr int kFileHeaderBytes = 14;
-constexpr int kInfoHeaderBytes = 40;  // the part of every Windows info header that we read
-constexpr quint32 kUncompressed = 0;  // BI_RGB
 // Small enough to stay in the processor's cache between the read and the conversion.
 constexpr qint64 kChunkBytes = qint64{256} << 10;
-
-template <typename T>
-T Field(const std::array<uchar, kFileHeaderBytes + kInfoHeaderBytes>& header, int offset) {
-    return qFromLittleEndian<T>(header.data() + offset);
-}
-
-// The Windows info header sizes (BITMAPINFOHEADER, its two Adobe extensions, V4 and V5);
-// all begin with the same 40 bytes. The 12-byte OS/2 header is left to the general decoder.
-bool IsWindowsInfoHeader(quint32 size) {
-    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
 
 bool ReadFully(QIODevice& device, uchar* data, qint64 bytes) {
     while (bytes > 0) {
@@ -91,22 +77,21 @@ void ConvertPixels(const uchar* bgr, std::uint32_t* out, qint64 count) {
 std::optional<DecodedPicture> BmpReader::Read(QIODevice& device, const QString& fileName,
                                               qint64 maxPixels) {
     const qint64 start = device.pos();
-    std::array<uchar, kFileHeaderBytes + kInfoHeaderBytes> header{};
-    if (!ReadFully(device, header.data(), qint64{header.size()})) return std::nullopt;
-    if (header[0] != 'B' || header[1] != 'M') return std::nullopt;
-
-    const auto dataOffset = Field<quint32>(header, 10);
-    const auto infoSize = Field<quint32>(header, 14);
-    const auto width = Field<qint32>(header, 18);
-    const auto signedHeight = Field<qint32>(header, 22);
-    const auto planes = Field<quint16>(header, 26);
-    const auto bitsPerPixel = Field<quint16>(header, 28);
-    const auto compression = Field<quint32>(header, 30);
-    if (!IsWindowsInfoHeader(infoSize) || planes != 1 || bitsPerPixel != 24 ||
-        compression != kUncompressed || width <= 0 || signedHeight == 0 ||
-        dataOffset < kFileHeaderBytes + infoSize) {
+    // The file header and the first 40 bytes of the info header, which every Windows info
+    // header shares. The 12-byte OS/2 header is left to the general decoder.
+    std::array<uchar, BmpHeader::kBytes> bytes{};
+    if (!ReadFully(device, bytes.data(), qint64{bytes.size()})) return std::nullopt;
+    const std::optional<BmpHeader> header =
+        BmpHeader::Parse(QByteArrayView(bytes.data(), qsizetype{bytes.size()}));
+    if (!header || !header->windowsInfo() || header->planes != 1 || header->bitsPerPixel != 24 ||
+        header->compression != BmpHeader::kUncompressed || header->width <= 0 ||
+        header->height == 0 ||
+        header->dataOffset < BmpHeader::kFileHeaderBytes + header->infoSize) {
         return std::nullopt;
     }
+    const qint32 width = header->width;
+    const qint32 signedHeight = header->height;
+    const quint32 dataOffset = header->dataOffset;
 
     // A negative height means the rows are stored from the top down. 64 bits hold every
     // product below, whatever the header claims.

@@ -1,6 +1,5 @@
 #include "BmpWriter.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "BmpHeader.h"
 #include "DescriptorDevice.h"
 #include "ReplacingFile.h"
 #include "ThreeByteShuffle.h"
@@ -23,33 +23,23 @@ constexpr qint64 kChunkBytes = qint64{256} << 10;
 
 qint64 RowBytes(int width) { return (qint64{width} * 3 + 3) / 4 * 4; }
 
-template <typename T>
-void Put(std::array<uchar, BmpWriter::kHeaderBytes>& header, int offset, T value) {
-    qToLittleEndian(value, header.data() + offset);
-}
-
-std::array<uchar, BmpWriter::kHeaderBytes> Headers(int width, int height) {
-    std::array<uchar, BmpWriter::kHeaderBytes> header{};
-    // File header.
-    header[0] = 'B';
-    header[1] = 'M';
-    Put(header, 2, static_cast<quint32>(BmpWriter::FileSize(width, height)));
-    Put(header, 6, quint16{0});
-    Put(header, 8, quint16{0});
-    Put(header, 10, quint32{BmpWriter::kHeaderBytes});
-    // Information header (BITMAPINFOHEADER).
-    Put(header, 14, quint32{40});
-    Put(header, 18, qint32{width});
-    Put(header, 22, qint32{height});  // positive: rows stored from the bottom up
-    Put(header, 26, quint16{1});      // planes
-    Put(header, 28, quint16{24});     // bits per pixel
-    Put(header, 30, quint32{0});      // BI_RGB: no compression
-    Put(header, 34, static_cast<quint32>(RowBytes(width) * height));
-    Put(header, 38, kPixelsPerMetre);
-    Put(header, 42, kPixelsPerMetre);
-    Put(header, 46, quint32{0});  // colours in the table
-    Put(header, 50, quint32{0});  // important colours: all
-    return header;
+// The file header and the Windows info header (BITMAPINFOHEADER) of a 24-bit BMP.
+std::array<uchar, BmpHeader::kBytes> Headers(int width, int height) {
+    BmpHeader header;
+    header.fileSize = static_cast<quint32>(BmpWriter::FileSize(width, height));
+    header.dataOffset = BmpHeader::kBytes;
+    header.infoSize = BmpHeader::kInfoBytes;
+    header.width = width;
+    header.height = height;  // positive: rows stored from the bottom up
+    header.planes = 1;
+    header.bitsPerPixel = 24;
+    header.compression = BmpHeader::kUncompressed;
+    header.imageSize = static_cast<quint32>(RowBytes(width) * height);
+    header.xPixelsPerMetre = kPixelsPerMetre;
+    header.yPixelsPerMetre = kPixelsPerMetre;
+    header.coloursUsed = 0;       // no colour table
+    header.coloursImportant = 0;  // all
+    return header.Bytes();
 }
 
 // Words with red in the low byte to blue, green, red bytes: the engine's byte shuffle does
@@ -117,9 +107,10 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
         return {};
     }
     ReplacingFile file;
-    if (StoreResult opened = file.Open(path); !opened.ok()) return opened;
-    if (!Write(picture, file.device())) return file.WriteFailed();
-    return file.Commit();
+    if (const FileResult opened = file.Open(path); !opened.ok())
+        return StoreResult::Saved(shown, opened);
+    if (!Write(picture, file.device())) return StoreResult::Saved(shown, file.WriteFailed());
+    return StoreResult::Saved(shown, file.Commit());
 }
 
 }  // namespace zarvik

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include "BmpHeader.h"
 #include "FileName.h"
 #include "StoreResult.h"
 
@@ -16,7 +17,7 @@ namespace zarvik {
 // file exactly, so hidden bits survive.
 class BmpWriter {
   public:
-    static constexpr int kHeaderBytes = 14 + 40;
+    static constexpr int kHeaderBytes = BmpHeader::kBytes;
 
     // The file's size in bytes, or -1 when a BMP cannot hold the picture.
     static qint64 FileSize(int width, int height);

@@ -1,8 +1,9 @@
 #include "PictureDamage.h"
 
-#include <QtEndian>
-#include <algorithm>
 #include <array>
+#include <optional>
+
+#include "BmpHeader.h"
 
 namespace zarvik::picture_damage {
 
@@ -24,14 +25,9 @@ QString OutsideColourTable(const QImage& decoded) {
 
 QString InFileBytes(const QByteArray& format, const QByteArray& head, const QByteArray& tail) {
     if (format == "gif" && !tail.endsWith(';')) return QStringLiteral("the file is cut short");
-    constexpr int kBitFields = 3;  // BI_BITFIELDS: the colours are taken through masks
-    constexpr int kMasksEnd = 54 + 12;
-    if (format != "bmp" || head.size() < kMasksEnd) return {};
-    // A copy of fixed size: the compiler can see that every read below lies inside it.
-    std::array<char, kMasksEnd> bytes{};
-    std::copy_n(head.constData(), kMasksEnd, bytes.begin());
-    const auto word = [&](int at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
-    if (word(30) == kBitFields && word(54) == 0 && word(58) == 0 && word(62) == 0)
+    if (format != "bmp") return {};
+    const std::optional<BmpHeader> header = BmpHeader::Parse(head);
+    if (header && header->colourMasks && *header->colourMasks == std::array<quint32, 3>{})
         return QStringLiteral("its colour masks are all zero");
     return {};
 }

@@ -77,7 +77,10 @@ DecodedPicture PictureDecoder::Load(const FileName& name, Streams streams,
     if (StoreResult opened = source.Open(name, streams, streamBound()); !opened.ok())
         return {{}, opened};
     if (progress == nullptr || !source.isFile()) return Decode(source.device(), name.shown());
-    ProgressFile followed(source.file(), *progress);
+    ProgressMeter meter(progress, source.file().size());
+    ProgressFile followed(source.file(), [&meter](qint64 position) {
+        if (meter.Due(position)) meter.Report(position);
+    });
     return Decode(followed, name.shown());
 }
 

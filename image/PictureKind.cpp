@@ -2,25 +2,19 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QtEndian>
 #include <array>
+#include <optional>
 
+#include "BmpHeader.h"
 #include "PictureSource.h"
 
 namespace zarvik {
 namespace {
 
-// The bits per pixel from a BMP's info header: after the 14-byte file header comes the info
-// header's size, and the bit count sits where that size says (the old 12-byte header packs
-// its fields closer).
+// The bits per pixel from a BMP's info header, the old 12-byte one too.
 int BmpBits(QIODevice& device) {
-    const QByteArray head = device.peek(30);
-    if (head.size() < 26 || !head.startsWith("BM")) return 0;
-    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
-    const quint32 infoSize = qFromLittleEndian<quint32>(bytes + 14);
-    const int at = infoSize == 12 ? 24 : 28;
-    if (head.size() < at + 2) return 0;
-    return qFromLittleEndian<quint16>(bytes + at);
+    const std::optional<BmpHeader> header = BmpHeader::Parse(device.peek(BmpHeader::kBytes));
+    return header ? header->bitsPerPixel : 0;
 }
 
 }  // namespace

@@ -5,18 +5,15 @@
 #include <QFile>
 
 #include "FileName.h"
+#include "InputFile.h"
 #include "StoreResult.h"
 
 namespace zarvik {
 
-// Whether a load may read what is not a regular file. The window never does: a named pipe
-// without a writer would freeze it, and a device can go on for ever. The command line reads
-// pipes, process substitutions and its standard input as streams, up to a bound.
-enum class Streams { Refuse, Read };
-
 // A picture file opened for the decoder: a regular file, read where it lies, or the bytes of
 // a stream, read whole up to a bound. Every loader opens its file here, so that the window
-// and the command line give the same reasons.
+// and the command line give the same reasons. The window never reads streams (`streams`
+// Refuse): a named pipe without a writer would freeze it, and a device can go on for ever.
 class PictureSource {
   public:
     PictureSource() = default;
@@ -34,8 +31,10 @@ class PictureSource {
     QFile& file() { return file_; }
 
   private:
-    StoreResult ReadAsStream(int descriptor, const QString& shown, qint64 bound, bool namedPipe);
+    StoreResult ReadAsStream(const QString& shown, qint64 bound);
 
+    // Declared first, so that it closes the descriptor after the file has let go of it.
+    InputFile input_;
     QFile file_;
     QByteArray bytes_;
     QBuffer buffer_;

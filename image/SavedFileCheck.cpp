@@ -1,14 +1,13 @@
 #include "SavedFileCheck.h"
 
-#include <fcntl.h>
-
 #include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "BmpWriter.h"
-#include "SystemReason.h"
+#include "GroupedNumber.h"
+#include "InputFile.h"
 
 namespace zarvik {
 namespace {
@@ -55,13 +54,14 @@ class ComparingDevice final : public QIODevice {
 
 StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
     const QString path = name.shown();
-    // Opened by its bytes, as it was written: its name need not be text.
-    const int descriptor = ::open(name.bytes().constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Opened by its bytes, as it was written (its name need not be text), and only if it is
+    // still a regular file.
+    InputFile input;
+    const FileResult opened = input.Open(name, Streams::Refuse);
     QFile file;
-    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                                     QFileDevice::AutoCloseHandle)) {
-        const QString reason = descriptor < 0 ? SystemReason(errno) : file.errorString();
-        if (descriptor >= 0) ::close(descriptor);
+    if (!opened.ok() || !file.open(input.descriptor(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                   QFileDevice::DontCloseHandle)) {
+        const QString reason = !opened.ok() ? opened.reason() : file.errorString();
         return StoreResult::NotVerified(
             path, QStringLiteral("that it cannot be opened (%1)").arg(reason));
     }

@@ -1,8 +1,8 @@
 #include "StoreResult.h"
 
 #include <QDir>
-#include <QLocale>
 
+#include "GroupedNumber.h"
 #include "SystemReason.h"
 
 namespace zarvik {
@@ -15,8 +15,6 @@ QString Quoted(const QString& path) {
 }
 
 }  // namespace
-
-QString GroupedNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 StoreResult StoreResult::NotFound(const QString& path) {
     return {Kind::NotFound,
@@ -37,6 +35,28 @@ StoreResult StoreResult::NotAFile(const QString& path, const QString& kind) {
 StoreResult StoreResult::CannotOpen(const QString& path, int errorNumber) {
     return {Kind::Unreadable, QStringLiteral("Cannot load %1: the file cannot be opened (%2).")
                                   .arg(Quoted(path), SystemReason(errorNumber))};
+}
+
+StoreResult StoreResult::Opened(const QString& path, const FileResult& opened) {
+    switch (opened.kind()) {
+        case FileResult::Kind::Ok:
+            return {};
+        case FileResult::Kind::NotFound:
+            return NotFound(path);
+        case FileResult::Kind::Folder:
+            return IsFolder(path);
+        case FileResult::Kind::NotAFile:
+            return NotAFile(path, opened.fileKind());
+        case FileResult::Kind::System:
+            return CannotOpen(path, opened.error());
+        case FileResult::Kind::NotFileOrStream:
+        case FileResult::Kind::NoWriter:
+        case FileResult::Kind::TooLong:
+        case FileResult::Kind::LineTooLong:
+            break;
+    }
+    return {Kind::Unreadable,
+            QStringLiteral("Cannot load %1: %2.").arg(Quoted(path), opened.reason())};
 }
 
 StoreResult StoreResult::ReadFailed(const QString& path, const QString& reason) {
@@ -147,6 +167,12 @@ StoreResult StoreResult::NotVerified(const QString& path, const QString& reason)
 
 StoreResult StoreResult::CannotWrite(const QString& path, int errorNumber) {
     return CannotWrite(path, SystemReason(errorNumber));
+}
+
+StoreResult StoreResult::Saved(const QString& path, const FileResult& saved) {
+    if (saved.ok()) return {};
+    if (saved.kind() == FileResult::Kind::NotAFile) return WillNotReplace(path, saved.fileKind());
+    return CannotWrite(path, saved.reason());
 }
 
 StoreResult StoreResult::WillNotReplace(const QString& path, const QString& kind) {

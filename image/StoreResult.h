@@ -2,10 +2,9 @@
 
 #include <QString>
 
-namespace zarvik {
+#include "FileResult.h"
 
-// Digits grouped by thousands, the same on every machine: how every message gives a number.
-QString GroupedNumber(qint64 n);
+namespace zarvik {
 
 // The outcome of loading or saving a picture file. Failures are expected events (a damaged
 // file, a full disk), so they come back as values for the window to show, never as exceptions.
@@ -39,6 +38,8 @@ class [[nodiscard]] StoreResult {
     // Loading only ever reads regular files; `kind` says what the path is instead.
     static StoreResult NotAFile(const QString& path, const QString& kind);
     static StoreResult CannotOpen(const QString& path, int errorNumber);
+    // How opening the picture file went, by the file rules: ok, or why it could not be.
+    static StoreResult Opened(const QString& path, const FileResult& opened);
     static StoreResult ReadFailed(const QString& path, const QString& reason);
     static StoreResult Empty(const QString& path);
     // A named pipe that no program writes to: it is read without waiting for one.
@@ -62,6 +63,8 @@ class [[nodiscard]] StoreResult {
     static StoreResult CannotWrite(const QString& path, const QString& reason);
     static StoreResult NotVerified(const QString& path, const QString& reason);
     static StoreResult CannotWrite(const QString& path, int errorNumber);
+    // How writing or replacing the file went, by the file rules: ok, or why it failed.
+    static StoreResult Saved(const QString& path, const FileResult& saved);
     // Saving only ever replaces regular files; `kind` says what the path is instead.
     static StoreResult WillNotReplace(const QString& path, const QString& kind);
 

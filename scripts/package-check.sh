@@ -60,16 +60,11 @@ zarvik-cli --version || fail "zarvik-cli --version"
 env -u DISPLAY zarvik --version || fail "zarvik --version"
 
 step "hide and read a text"
-# A 64 x 48 24-bit BMP, drawn byte by byte: the fresh system has no picture tools.
-{
-  printf 'BM'; printf '\x36\x24\x00\x00'; printf '\x00\x00\x00\x00'; printf '\x36\x00\x00\x00'
-  printf '\x28\x00\x00\x00'; printf '\x40\x00\x00\x00'; printf '\x30\x00\x00\x00'
-  printf '\x01\x00\x18\x00'; printf '\x00\x00\x00\x00'; printf '\x00\x24\x00\x00'
-  printf '\x13\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
-  for _ in $(seq 3072); do printf '\x80\x90\xa0'; done
-} > plain.bmp
-zarvik-cli capacity plain.bmp --password KEY7 --level 2 || fail "capacity"
-zarvik-cli hide plain.bmp secret.bmp --password KEY7 --level auto --text "Meet at noon" || fail "hide"
+# A 64 x 48 picture of one colour in the PPM format, whose header is a line of text: the
+# fresh system has no picture tools. hide reads it as any picture and writes a 24-bit BMP.
+{ printf 'P6\n64 48\n255\n'; printf '\200%.0s' $(seq $((64 * 48 * 3))); } > plain.ppm
+zarvik-cli capacity plain.ppm --password KEY7 --level 2 || fail "capacity"
+zarvik-cli hide plain.ppm secret.bmp --password KEY7 --level auto --text "Meet at noon" || fail "hide"
 found=$(zarvik-cli read secret.bmp --password key7) || fail "read"
 echo "read back: \"$found\""
 [ "$found" = "Meet at noon" ] || fail "the text read back differs"

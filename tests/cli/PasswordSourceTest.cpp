@@ -145,6 +145,30 @@ INSTANTIATE_TEST_SUITE_P(
                QStringLiteral("not both")}),
     ByName());
 
+// Guards the password file as every input is opened: named by its bytes, which need not be
+// text, or a pipe from a process substitution. Run through bash, which passes bytes as they
+// are and makes the pipe.
+TEST_F(CliTest, PasswordFileIsOpenedAsEveryInput) {
+    const QString in = MakePicture(100, 20);
+    ASSERT_EQ(RunCli({QStringLiteral("hide"), in, Path(QStringLiteral("out.bmp")),
+                      QStringLiteral("-p"), QStringLiteral("KEY7"), QStringLiteral("-l"),
+                      QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("hi")})
+                  .status,
+              0);
+    QProcess shell;
+    shell.setWorkingDirectory(folder.path());
+    shell.start(QStringLiteral("/bin/bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("printf 'KEY7\\n' > \"$(printf 'pw\\377')\""
+                                " && \"$0\" read out.bmp --password-file \"$(printf 'pw\\377')\""
+                                " && \"$0\" read out.bmp --password-file <(printf 'key7\\nrest')"
+                                " && rm \"$(printf 'pw\\377')\""),
+                 QStringLiteral(ZARVIK_CLI)});
+    ASSERT_TRUE(shell.waitForFinished(60'000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(shell.readAllStandardOutput(), "hihi");
+}
+
 TEST_F(CliTest, HideAndCapacityNeedAPasswordToo) {
     const QString in = MakePicture(100, 20);
     const QString out = Path(QStringLiteral("out.bmp"));

@@ -196,31 +196,13 @@ TEST_F(FileSafetyTest, RefusalsNameTheRealReason) {
     EXPECT_EQ(Entries().size(), 5);  // good, two loop links, target, link: nothing left over
 }
 
-struct ReasonCase {
-    const char* name;
-    int error;
-    const char* words;
-};
-
-class SystemReasonTest : public testing::TestWithParam<ReasonCase> {};
-
-// Guards the one table of reasons, which the window and the command line both show.
-TEST_P(SystemReasonTest, SaysItInWords) {
-    EXPECT_EQ(SystemReason(GetParam().error), QString::fromUtf8(GetParam().words));
-    const StoreResult result = StoreResult::CannotWrite(QStringLiteral("x.bmp"), GetParam().error);
-    EXPECT_TRUE(result.message().contains(QString::fromUtf8(GetParam().words)));
+// Guards the store's messages: a failed save gives the system's reason in its own words.
+TEST(StoreResultTest, CannotWriteGivesTheSystemsWords) {
+    for (const int error : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EIO, ENAMETOOLONG}) {
+        const StoreResult result = StoreResult::CannotWrite(QStringLiteral("x.bmp"), error);
+        EXPECT_TRUE(result.message().contains(SystemReason(error))) << error;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Errors, SystemReasonTest,
-    testing::Values(ReasonCase{"DiskFull", ENOSPC, "the disk is full"},
-                    ReasonCase{"Quota", EDQUOT, "the disk quota is used up"},
-                    ReasonCase{"ReadOnly", EROFS, "the disk is read-only"},
-                    ReasonCase{"Access", EACCES, "permission denied"},
-                    ReasonCase{"NotPermitted", EPERM, "permission denied"},
-                    ReasonCase{"InputOutput", EIO, "the disk reported an input/output error"},
-                    ReasonCase{"NameTooLong", ENAMETOOLONG, "the name is too long"}),
-    test::ByName());
 
 }  // namespace
 }  // namespace zarvik

@@ -8,9 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <utility>
-
-#include "SystemReason.h"
 
 namespace zarvik {
 
@@ -31,67 +28,66 @@ ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::Discard() {
     device_.reset();
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
+    descriptor_.reset();
     if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
     temporary_.clear();
 }
 
-StoreResult ReplacingFile::Open(const FileName& name) {
-    shown_ = name.shown();
+FileResult ReplacingFile::Open(const FileName& name) {
     target_ = name.bytes();
     struct stat old {};
     const bool exists = ::stat(target_.constData(), &old) == 0;
-    if (!exists && errno != ENOENT) return StoreResult::CannotWrite(shown_, errno);
+    if (!exists && errno != ENOENT) return FileResult::FromError(errno);
     if (exists) {
-        if (!S_ISREG(old.st_mode))
-            return StoreResult::WillNotReplace(shown_, KindOfFile(old.st_mode));
+        if (!S_ISREG(old.st_mode)) return FileResult::WrongKind(old.st_mode);
         target_ = Resolved(target_);
     }
 
     // A short name of our own: the target's name with a suffix could pass the longest name
     // the folder allows. 0666 lets the umask decide, as for any new file.
-    for (int attempt = 0; descriptor_ < 0; ++attempt) {
+    for (int attempt = 0; !descriptor_.valid(); ++attempt) {
         temporary_ = FolderOf(target_) + ".zarvik-" +
                      QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
-        descriptor_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ < 0 && (errno != EEXIST || attempt > 16)) {
+        descriptor_.reset(
+            ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!descriptor_.valid() && (errno != EEXIST || attempt > 16)) {
             const int error = errno;
             temporary_.clear();
-            return StoreResult::CannotWrite(shown_, error);
+            return FileResult::FromError(error);
         }
     }
     // The replacement keeps the old file's rights and, where allowed, its owner.
     if (exists) {
-        ::fchmod(descriptor_, old.st_mode & 07777);
-        [[maybe_unused]] const int kept = ::fchown(descriptor_, old.st_uid, old.st_gid);
+        ::fchmod(descriptor_.get(), old.st_mode & 07777);
+        [[maybe_unused]] const int kept = ::fchown(descriptor_.get(), old.st_uid, old.st_gid);
     }
-    device_ = std::make_unique<DescriptorDevice>(descriptor_);
+    device_ = std::make_unique<DescriptorDevice>(descriptor_.get());
     return {};
 }
 
-StoreResult ReplacingFile::WriteFailed() {
+FileResult ReplacingFile::WriteFailed() {
     const int error = device_ != nullptr && device_->error() != 0 ? device_->error() : EIO;
     Discard();
-    return StoreResult::CannotWrite(shown_, error);
+    return FileResult::FromError(error);
 }
 
-StoreResult ReplacingFile::Commit() {
-    // Some file systems tell of a full disk only when the data goes out.
-    if (::fsync(descriptor_) != 0 || ::close(std::exchange(descriptor_, -1)) != 0) {
+FileResult ReplacingFile::Commit() {
+    // Some file systems tell of a full disk only when the data goes out; close() is asked
+    // too, so the descriptor is taken from its owner.
+    if (::fsync(descriptor_.get()) != 0 || ::close(descriptor_.release()) != 0) {
         const int error = errno;
         Discard();
-        return StoreResult::CannotWrite(shown_, error);
+        return FileResult::FromError(error);
     }
     // Looked at once more: it may have become a device or a pipe while the data was written.
     if (struct stat now{}; ::stat(target_.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
         Discard();
-        return StoreResult::WillNotReplace(shown_, KindOfFile(now.st_mode));
+        return FileResult::WrongKind(now.st_mode);
     }
     if (::rename(temporary_.constData(), target_.constData()) != 0) {
         const int error = errno;
         Discard();
-        return StoreResult::CannotWrite(shown_, error);
+        return FileResult::FromError(error);
     }
     temporary_.clear();
     device_.reset();

@@ -1,9 +1,11 @@
 #include "ProgressFile.h"
 
+#include <utility>
+
 namespace zarvik {
 
-ProgressFile::ProgressFile(QFile& file, ProgressSink& progress)
-    : file_(file), meter_(&progress, file.size()) {
+ProgressFile::ProgressFile(QFile& file, Reached reached)
+    : file_(file), reached_(std::move(reached)) {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QIODevice::seek(file.pos());
 }
@@ -13,7 +15,7 @@ bool ProgressFile::seek(qint64 pos) { return file_.seek(pos) && QIODevice::seek(
 qint64 ProgressFile::readData(char* data, qint64 maxSize) {
     const qint64 got = file_.read(data, maxSize);
     if (got < 0) setErrorString(file_.errorString());
-    if (meter_.Due(file_.pos())) meter_.Report(file_.pos());
+    reached_(file_.pos());
     return got;
 }
 

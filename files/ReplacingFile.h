@@ -5,7 +5,8 @@
 
 #include "DescriptorDevice.h"
 #include "FileName.h"
-#include "StoreResult.h"
+#include "FileResult.h"
+#include "UniqueFd.h"
 
 namespace zarvik {
 
@@ -23,21 +24,21 @@ class ReplacingFile {
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    StoreResult Open(const FileName& name);
+    // NotAFile when something else than a regular file is there.
+    FileResult Open(const FileName& name);
     // Valid after a successful Open().
     DescriptorDevice& device() { return *device_; }
     // Reports a failed write, taking the error from the device.
-    StoreResult WriteFailed();
+    FileResult WriteFailed();
     // Makes the data durable, then puts the file in place.
-    StoreResult Commit();
+    FileResult Commit();
 
   private:
     void Discard();
 
-    QString shown_;
     QByteArray target_;
     QByteArray temporary_;
-    int descriptor_ = -1;
+    UniqueFd descriptor_;
     std::unique_ptr<DescriptorDevice> device_;
 };
 

@@ -2,8 +2,7 @@
 
 #include <QFile>
 #include <QIODevice>
-
-#include "Progress.h"
+#include <functional>
 
 namespace zarvik {
 
@@ -12,8 +11,11 @@ namespace zarvik {
 // the engine does with it. Reads go straight to the file, without a buffer in between.
 class ProgressFile final : public QIODevice {
   public:
+    // Called after each read with the file's position; it decides whether the bar moves.
+    using Reached = std::function<void(qint64 position)>;
+
     // `file` must be open for reading and outlive this device.
-    ProgressFile(QFile& file, ProgressSink& progress);
+    ProgressFile(QFile& file, Reached reached);
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return file_.size(); }
@@ -25,7 +27,7 @@ class ProgressFile final : public QIODevice {
 
   private:
     QFile& file_;
-    ProgressMeter meter_;
+    Reached reached_;
 };
 
 }  // namespace zarvik

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileResult.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "GroupedNumber.h"
+#include "SystemReason.h"
+
+namespace zarvik {
+
+FileResult FileResult::FromError(int errorNumber) {
+    if (errorNumber == ENOENT) return FileResult(Kind::NotFound);
+    if (errorNumber == EISDIR) return FileResult(Kind::Folder);
+    FileResult result(Kind::System);
+    result.error_ = errorNumber;
+    return result;
+}
+
+FileResult FileResult::WrongKind(mode_t mode, bool streams) {
+    if (S_ISDIR(mode)) return FileResult(Kind::Folder);
+    FileResult result(streams ? Kind::NotFileOrStream : Kind::NotAFile);
+    result.fileKind_ = KindOfFile(mode);
+    return result;
+}
+
+FileResult FileResult::TooLong(qint64 bound) {
+    FileResult result(Kind::TooLong);
+    result.bound_ = bound;
+    return result;
+}
+
+FileResult FileResult::LineTooLong(qint64 bound) {
+    FileResult result(Kind::LineTooLong);
+    result.bound_ = bound;
+    return result;
+}
+
+QString FileResult::reason() const {
+    switch (kind_) {
+        case Kind::Ok:
+            return {};
+        case Kind::NotFound:
+            return SystemReason(ENOENT);
+        case Kind::Folder:
+            return SystemReason(EISDIR);
+        case Kind::NotAFile:
+            return QStringLiteral("it is %1, not a regular file").arg(fileKind_);
+        case Kind::NotFileOrStream:
+            return QStringLiteral("it is %1, neither a regular file nor a stream").arg(fileKind_);
+        case Kind::NoWriter:
+            return QStringLiteral("it is a named pipe (FIFO), and nothing was written to it");
+        case Kind::TooLong:
+            return QStringLiteral("it goes on past %1 bytes").arg(GroupedNumber(bound_));
+        case Kind::LineTooLong:
+            return QStringLiteral("its first line goes on past %1 bytes")
+                .arg(GroupedNumber(bound_));
+        case Kind::System:
+            break;
+    }
+    return SystemReason(error_);
+}
+
+}  // namespace zarvik
