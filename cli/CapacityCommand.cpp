@@ -7,6 +7,7 @@
 
 #include "Batch.h"
 #include "CapacityEstimate.h"
+#include "Captions.h"
 #include "ChangeStats.h"
 #include "ColourValue.h"
 #include "CommandLine.h"
@@ -43,12 +44,13 @@ int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& 
         if (json) continue;
         if (levels.size() == 1) {
             console::OutLine(estimate);
-            console::OutLine(QStringLiteral("Exact Max Chars: %1").arg(exact));
+            console::OutLine(QString::fromStdString(captions::ExactMaxChars(exact)));
         } else {
-            console::OutLine(QStringLiteral("Interference Level: %1  %2  Exact Max Chars: %3")
-                                 .arg(b, -2)
-                                 .arg(estimate, -28)
-                                 .arg(exact));
+            // Columns: "Interference Level: 24" is the longest level.
+            console::OutLine(
+                QString::fromStdString(captions::InterferenceLevel(b)).leftJustified(22) +
+                QStringLiteral("  ") + estimate.leftJustified(28) + QStringLiteral("  ") +
+                QString::fromStdString(captions::ExactMaxChars(exact)));
         }
     }
     if (json) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Captions.h"
 #include "ChangeStats.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
@@ -91,9 +92,8 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     }
     WarnUnmapped(message.unmapped);
     if (autoLevel) {
-        console::OutLine(
-            QStringLiteral("Interference Level: %1 (the lowest that holds the whole text)")
-                .arg(level));
+        console::OutLine(QString::fromStdString(captions::InterferenceLevel(level)) +
+                         QStringLiteral(" (the lowest that holds the whole text)"));
     }
     console::OutLine(label);
     if (!box.isEmpty()) console::ErrLine(box);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "Batch.h"
+#include "Captions.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
@@ -95,7 +96,7 @@ int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
             for (const LevelOutcome& outcome : host.outcomes)
                 console::ErrLine(ExplainLevel(outcome));
         }
-        console::ErrLine(QStringLiteral("Interference Level: %1").arg(report.level));
+        console::ErrLine(QString::fromStdString(captions::InterferenceLevel(report.level)));
         if (!report.messageBox.empty()) console::ErrLine(QString::fromStdString(report.messageBox));
         if (!hint.isEmpty()) console::ErrLine(QStringLiteral("Hint: ") + hint);
     }

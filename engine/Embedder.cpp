@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "BitString.h"
+#include "Captions.h"
 #include "Payload.h"
 #include "PayloadCutter.h"
 #include "PixelWalk.h"
@@ -19,7 +20,7 @@ constexpr const char* kMarkerText =
 // Pixels handled between two looks at the progress bar.
 constexpr std::int64_t kBlock = 1 << 16;
 
-std::string ActualLabel(std::int32_t chars) { return "Actual Max Chars: " + std::to_string(chars); }
+std::string ActualLabel(std::int32_t chars) { return captions::ActualMaxChars(chars); }
 
 }  // namespace
 
