@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "Raster.h"
@@ -48,6 +49,31 @@ TEST(RasterTest, RefusesImpossibleGeometry) {
     EXPECT_THROW(Raster(&word, 2, 1, 1), std::invalid_argument);
     EXPECT_THROW(Raster(nullptr, 1, 1), std::invalid_argument);
     EXPECT_NO_THROW(Raster(nullptr, 0, 0));
+    EXPECT_THROW(ConstRaster(&word, 2, 1, 1), std::invalid_argument);
+}
+
+// A read-only view cannot write: no WritePixel, and rows of words that cannot be assigned.
+template <class View>
+concept Writable = requires(View view) {
+    view.WritePixel(0, 0, 0);
+};
+static_assert(Writable<Raster>);
+static_assert(!Writable<ConstRaster>);
+static_assert(std::is_const_v<std::remove_pointer_t<decltype(ConstRaster().row(0))>>);
+// A view that writes serves where one that reads is asked for, never the other way round.
+static_assert(std::is_convertible_v<Raster, ConstRaster>);
+static_assert(!std::is_convertible_v<ConstRaster, Raster>);
+
+TEST(RasterTest, ReadOnlyViewSeesWhatTheWritableOneWrote) {
+    test::Picture picture(3, 2);
+    Raster raster = picture.raster();
+    const ConstRaster view = raster;
+    raster.WritePixel(2, 1, 0x0A0B0C);
+    EXPECT_EQ(view.ReadPixel(2, 1), 0x0A0B0C);
+    EXPECT_EQ(view.row(1), raster.row(1));
+    EXPECT_EQ(view.width(), 3);
+    EXPECT_EQ(view.height(), 2);
+    EXPECT_EQ(view.stride(), 3);
 }
 
 }  // namespace
