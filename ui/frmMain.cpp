@@ -30,6 +30,7 @@
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
+#include "ProgressTrack.h"
 #include "QtEngine.h"
 #include "QtFeedback.h"
 #include "StepSequence.h"
