@@ -11,6 +11,7 @@
 #include "Console.h"
 #include "ExitStatus.h"
 #include "Extractor.h"
+#include "LevelExplanation.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
 #include "PasswordSource.h"
