@@ -15,7 +15,7 @@
 #include "Console.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
-#include "PasswordRules.h"
+#include "FailureReport.h"
 #include "PasswordSource.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
@@ -23,11 +23,13 @@
 namespace zarvik {
 namespace {
 
-int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels, bool json,
-               Batch& batch) {
+Result<int> MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels,
+                       bool json, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, InputArgument(path), pw, progress)) return exit_status::kFailed;
+    if (const Result<void> loaded = LoadCommandPicture(store, InputArgument(path), pw, progress);
+        !loaded)
+        return loaded.failure();
     const int W = store.W();
     const int H = store.H();
 
@@ -88,25 +90,28 @@ int RunCapacity(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The pictures to measure (- for standard input)."),
                                  QStringLiteral("IN..."));
-    if (const auto done =
-            ParseCommand(parser, arguments, QStringLiteral("capacity IN..."), kOneOrMore))
-        return *done;
+    const Result<Asked> asked =
+        ParseCommand(parser, arguments, QStringLiteral("capacity IN..."), kOneOrMore);
+    if (!asked) return SayFailure(asked.failure(), false);
+    if (*asked == Asked::Help) return exit_status::kOk;
 
     std::vector<int> levels;
     if (parser.isSet(level)) {
         const auto only = ParseLevel(parser.value(level));
         if (!only) {
-            return console::Fail(
-                exit_status::kFailed,
-                QStringLiteral("--level must be 1 to 24, not \"%1\"").arg(parser.value(level)));
+            return SayFailure(
+                Failure(
+                    FailureKind::Usage,
+                    QStringLiteral("--level must be 1 to 24, not \"%1\"").arg(parser.value(level))),
+                parser.isSet(json));
         }
         levels.push_back(*only);
     } else {
         for (int b = kMinLevel; b <= kMaxLevel; ++b) levels.push_back(b);
     }
-    const std::optional<Password> pw =
+    const Result<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("capacity"), Prompt::Once);
-    if (!pw) return exit_status::kFailed;
+    if (!pw) return SayFailure(pw.failure(), parser.isSet(json));
 
     Batch batch(parser.positionalArguments(), parser.isSet(json));
     return batch.Run([&](const QString& path) {

@@ -11,9 +11,9 @@
 #include "Console.h"
 #include "ExitStatus.h"
 #include "Extractor.h"
+#include "FailureReport.h"
 #include "LevelExplanation.h"
 #include "MessageText.h"
-#include "PasswordRules.h"
 #include "PasswordSource.h"
 #include "PictureKind.h"
 #include "QtEngine.h"
@@ -61,11 +61,13 @@ struct ReadOptions {
     bool explain = false;
 };
 
-int ReadOne(const QString& path, const Password& pw, const ReadOptions& options, Batch& batch) {
+Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
+                    Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     const FileName name = InputArgument(path);
-    if (!LoadCommandPicture(store, name, pw, progress)) return exit_status::kFailed;
+    if (const Result<void> loaded = LoadCommandPicture(store, name, pw, progress); !loaded)
+        return loaded.failure();
 
     EngineState state;
     UnattendedRead host(options.showAll);
@@ -136,12 +138,14 @@ int RunRead(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The pictures to read (- for standard input)."),
                                  QStringLiteral("IN..."));
-    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore))
-        return *done;
+    const Result<Asked> asked =
+        ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore);
+    if (!asked) return SayFailure(asked.failure(), false);
+    if (*asked == Asked::Help) return exit_status::kOk;
 
-    const std::optional<Password> pw =
+    const Result<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("read"), Prompt::Once);
-    if (!pw) return exit_status::kFailed;
+    if (!pw) return SayFailure(pw.failure(), parser.isSet(json));
 
     const ReadOptions options{parser.isSet(showAll), parser.isSet(raw), parser.isSet(json),
                               parser.isSet(explain)};
