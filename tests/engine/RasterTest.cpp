@@ -4,14 +4,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "MemoryPicture.h"
 #include "Raster.h"
-#include "TestPicture.h"
 
 namespace zarvik {
 namespace {
 
 TEST(RasterTest, ReadsNoColourAndWritesNothingOutsideTheGrid) {
-    test::Picture picture = test::Picture::Random(3, 2, 1);
+    test::MemoryPicture picture = test::MemoryPicture::Random(3, 2, 1);
     const std::vector<std::uint32_t> before = picture.words;
     Raster raster = picture.raster();
     for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {-5, 9}}) {
@@ -22,7 +22,7 @@ TEST(RasterTest, ReadsNoColourAndWritesNothingOutsideTheGrid) {
 }
 
 TEST(RasterTest, WritesExactlyTheValueAndKeepsTheOwnersTopByte) {
-    test::Picture picture(2, 2);
+    test::MemoryPicture picture(2, 2);
     Raster raster = picture.raster();
     for (const ColourValue v : {0, 1, 0xFFFFFF, 0x00A7B3}) {
         raster.WritePixel(1, 1, v);
@@ -65,7 +65,7 @@ static_assert(std::is_convertible_v<Raster, ConstRaster>);
 static_assert(!std::is_convertible_v<ConstRaster, Raster>);
 
 TEST(RasterTest, ReadOnlyViewSeesWhatTheWritableOneWrote) {
-    test::Picture picture(3, 2);
+    test::MemoryPicture picture(3, 2);
     Raster raster = picture.raster();
     const ConstRaster view = raster;
     raster.WritePixel(2, 1, 0x0A0B0C);
