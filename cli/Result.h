@@ -29,7 +29,8 @@ QString KindName(FailureKind kind);
 // which name that file and the reason ("Cannot load "a.png": there is no such file.").
 class Failure {
   public:
-    Failure(FailureKind kind, QString detail, std::optional<FileName> file = std::nullopt)
+    Failure(FailureKind kind, QString detail) : kind_(kind), detail_(std::move(detail)) {}
+    Failure(FailureKind kind, QString detail, FileName file)
         : kind_(kind), detail_(std::move(detail)), file_(std::move(file)) {}
 
     FailureKind kind() const { return kind_; }
