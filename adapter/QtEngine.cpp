@@ -1,5 +1,7 @@
 #include "QtEngine.h"
 
+#include <stdexcept>
+
 #include "Cp1252.h"
 
 namespace zarvik {
@@ -9,24 +11,30 @@ std::u16string_view Units(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-Raster View(const std::uint32_t* words, const QImage& picture) {
+// Every build checks: a picture in another format would be read and written as if its
+// words were ColourValues, which no test of a release build would notice.
+void CheckFormat(const QImage& picture) {
+    if (picture.format() != QImage::Format_RGBX8888)
+        throw std::invalid_argument("the engine works on Format_RGBX8888 pictures only");
+}
+
+template <class Word>
+BasicRaster<Word> View(Word* words, const QImage& picture) {
     if (words == nullptr) return {};
-    // The engine's views are writable; a read-only one is handed out only for reading.
-    return {const_cast<std::uint32_t*>(words), picture.width(), picture.height(),
-            picture.bytesPerLine() / 4};
+    return {words, picture.width(), picture.height(), picture.bytesPerLine() / 4};
 }
 
 }  // namespace
 
 Raster RasterOf(QImage& picture) {
     if (picture.isNull()) return {};
-    Q_ASSERT(picture.format() == QImage::Format_RGBX8888);
-    return View(reinterpret_cast<const std::uint32_t*>(picture.bits()), picture);
+    CheckFormat(picture);
+    return View(reinterpret_cast<std::uint32_t*>(picture.bits()), picture);
 }
 
-Raster ReadOnlyRasterOf(const QImage& picture) {
+ConstRaster ReadOnlyRasterOf(const QImage& picture) {
     if (picture.isNull()) return {};
-    Q_ASSERT(picture.format() == QImage::Format_RGBX8888);
+    CheckFormat(picture);
     return View(reinterpret_cast<const std::uint32_t*>(picture.constBits()), picture);
 }
 

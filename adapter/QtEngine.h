@@ -15,11 +15,13 @@ namespace zarvik {
 // The engine's view over a working picture's own pixel memory (Format_RGBX8888, as the
 // picture store keeps it). A picture whose memory is shared gets memory of its own first,
 // through QImage::bits(); empty for a null picture or when that memory cannot be had.
+// Throws std::invalid_argument for a picture in any other format: its words are not
+// ColourValues.
 Raster RasterOf(QImage& picture);
 
-// A view for reading only: it never copies, even when the memory is shared, so nothing may
-// be written through it.
-Raster ReadOnlyRasterOf(const QImage& picture);
+// A view for reading only: it never copies, even when the memory is shared, and its rows
+// cannot be written. Throws as RasterOf() does.
+ConstRaster ReadOnlyRasterOf(const QImage& picture);
 
 // One code for each character; a character without a code becomes "?", and `unmapped`,
 // when given, counts those.

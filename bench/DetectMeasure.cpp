@@ -32,7 +32,7 @@ using namespace zarvik;
 constexpr int kLevel = 1;
 constexpr double kShareOfCapacity = 0.5;
 
-void Report(const std::string& name, const char* way, const Raster& raster, bool readBack) {
+void Report(const std::string& name, const char* way, const ConstRaster& raster, bool readBack) {
     const detect::PictureAnalysis a = detect::Analyse(raster);
     const detect::PixelCounts counts = detect::CountPixels(raster, 1);
     std::printf("%s\t%s", name.c_str(), way);

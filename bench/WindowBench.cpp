@@ -15,8 +15,6 @@
 #include "PasswordBox.h"
 #include "PictureStore.h"
 #include "PictureView.h"
-#include "RecordingFeedback.h"
-#include "ScriptedPaths.h"
 #include "TextBox.h"
 #include "UnattendedRead.h"
 #include "frmMain.h"
@@ -34,11 +32,11 @@ QString MillionCharacters() {
     return text;
 }
 
-// One window with a 48-megapixel picture loaded through LOAD IMAGE, shared by the cases.
+// One window with a 48-megapixel picture loaded as a picture given at start is, shared by the
+// cases. The window is the program's own, message boxes and all: nothing it does here shows
+// one.
 struct Scene {
     QTemporaryDir folder;
-    QStringList answers;
-    QStringList events;
     std::unique_ptr<frmMain> window;
     QString text = MillionCharacters();
 
@@ -52,11 +50,8 @@ struct Scene {
         picture.fill(QColor(90, 140, 200));
         const QString path = folder.filePath(QStringLiteral("big.bmp"));
         picture.save(path, "BMP");
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(std::make_unique<test::ScriptedPaths>(&answers)));
-        answers.append(path);
-        window->cmdLoad_Click();
+        window = std::make_unique<frmMain>();
+        window->LoadGivenPicture(path);
     }
 
     static Scene& Get() {

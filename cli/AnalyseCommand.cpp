@@ -10,6 +10,7 @@
 #include "Console.h"
 #include "DetectReport.h"
 #include "ExitStatus.h"
+#include "FailureReport.h"
 #include "PictureStore.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
@@ -24,12 +25,13 @@ QString ChannelLine(const QString& name, const detect::PictureAnalysis& analysis
         .arg(name, Estimate(red.*estimate), Estimate(green.*estimate), Estimate(blue.*estimate));
 }
 
-int AnalyseOne(const QString& path, bool json, Batch& batch) {
+Result<int> AnalyseOne(const QString& path, bool json, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    const StoreResult loaded = store.LoadPictureFile(InputArgument(path), &progress, Streams::Read);
+    const FileName name = InputArgument(path);
+    const StoreResult loaded = store.LoadPictureFile(name, &progress, Streams::Read);
     progress.Clear();
-    if (!loaded.ok()) return console::Fail(exit_status::kFailed, loaded.message());
+    if (!loaded.ok()) return Failure(FailureKind::Load, loaded.message(), name);
     if (loaded.damaged()) console::Warn(loaded.message());
 
     const detect::PictureAnalysis analysis = detect::Analyse(store.readOnlyRaster());
@@ -76,9 +78,10 @@ int RunAnalyse(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The pictures to analyse (- for standard input)."),
                                  QStringLiteral("IN..."));
-    if (const auto done =
-            ParseCommand(parser, arguments, QStringLiteral("analyse IN..."), kOneOrMore))
-        return *done;
+    const Result<Asked> asked =
+        ParseCommand(parser, arguments, QStringLiteral("analyse IN..."), kOneOrMore);
+    if (!asked) return SayFailure(asked.failure(), false);
+    if (*asked == Asked::Help) return exit_status::kOk;
     Batch batch(parser.positionalArguments(), parser.isSet(json));
     return batch.Run(
         [&](const QString& path) { return AnalyseOne(path, parser.isSet(json), batch); });

@@ -4,6 +4,7 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "FailureReport.h"
 
 namespace zarvik {
 namespace {
@@ -27,31 +28,32 @@ int Badness(int status) {
 
 int WorseStatus(int a, int b) { return Badness(b) > Badness(a) ? b : a; }
 
-int Batch::Run(const std::function<int(const QString& file)>& one) {
+int Batch::Run(const std::function<Result<int>(const QString& file)>& one) {
     const bool several = files_.size() > 1;
     int worst = exit_status::kOk;
     for (qsizetype i = 0; i < files_.size(); ++i) {
         current_ = several ? files_.at(i) : QString();
-        printed_ = false;
         if (several && !json_) {
             // A blank line parts one file's output from the next, as `head` parts them.
             console::OutLine((i > 0 ? QStringLiteral("\n") : QString()) +
                              QStringLiteral("==> %1 <==").arg(files_.at(i)));
         }
-        const int status = one(files_.at(i));
-        // A script reading the lines still learns of each file that could not be read.
-        if (several && json_ && !printed_) {
-            PrintJson({{QStringLiteral("status"), status}});
-        }
+        const Result<int> done = one(files_.at(i));
+        // A script reading the lines learns of each file that could not be read, and why.
+        const int status = done ? *done : SayFailure(done.failure(), json_, FileKey());
         worst = WorseStatus(worst, status);
     }
     return worst;
 }
 
-void Batch::PrintJson(QJsonObject object) {
+QJsonObject Batch::FileKey() const {
+    if (current_.isEmpty()) return {};
+    return {{QStringLiteral("file"), current_}};
+}
+
+void Batch::PrintJson(QJsonObject object) const {
     if (!current_.isEmpty()) object.insert(QStringLiteral("file"), current_);
     console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
-    printed_ = true;
 }
 
 }  // namespace zarvik

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "Result.h"
+
 namespace zarvik {
 
 // One command over one or more pictures, one at a time, so that memory holds one picture.
@@ -16,17 +18,20 @@ class Batch {
   public:
     Batch(QStringList files, bool json) : files_(std::move(files)), json_(json) {}
 
-    // Runs `one` on each file in turn and gives the worst exit status.
-    int Run(const std::function<int(const QString& file)>& one);
+    // Runs `one` on each file in turn and gives the worst exit status. `one` gives its exit
+    // status, or the failure, which the batch says (SayFailure()).
+    int Run(const std::function<Result<int>(const QString& file)>& one);
 
     // For `one`: prints the file's JSON object on a line of its own.
-    void PrintJson(QJsonObject object);
+    void PrintJson(QJsonObject object) const;
 
   private:
+    // {"file": name} while a picture among several is at work; empty otherwise.
+    QJsonObject FileKey() const;
+
     QStringList files_;
     bool json_;
     QString current_;
-    bool printed_ = false;
 };
 
 // The worse of two exit statuses: a failure, then a seal that cannot be opened, then an

@@ -7,6 +7,7 @@
 
 #include "Batch.h"
 #include "CapacityEstimate.h"
+#include "Captions.h"
 #include "ChangeStats.h"
 #include "ColourValue.h"
 #include "CommandLine.h"
@@ -14,7 +15,7 @@
 #include "Console.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
-#include "PasswordRules.h"
+#include "FailureReport.h"
 #include "PasswordSource.h"
 #include "Sealer.h"
 #include "StreamInput.h"
@@ -35,11 +36,13 @@ QString SealedLabel(std::optional<std::size_t> bytes) {
         .arg(bytes ? QString::number(*bytes) : QStringLiteral("none"));
 }
 
-int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels, bool json,
-               Batch& batch) {
+Result<int> MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels,
+                       bool json, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (!LoadCommandPicture(store, InputArgument(path), pw, progress)) return exit_status::kFailed;
+    if (const Result<void> loaded = LoadCommandPicture(store, InputArgument(path), pw, progress);
+        !loaded)
+        return loaded.failure();
     const int W = store.W();
     const int H = store.H();
 
@@ -59,14 +62,15 @@ int MeasureOne(const QString& path, const Password& pw, const std::vector<int>& 
         if (json) continue;
         if (levels.size() == 1) {
             console::OutLine(estimate);
-            console::OutLine(QStringLiteral("Exact Max Chars: %1").arg(exact));
+            console::OutLine(QString::fromStdString(captions::ExactMaxChars(exact)));
             console::OutLine(SealedLabel(sealedBytes));
         } else {
-            console::OutLine(QStringLiteral("Interference Level: %1  %2  Exact Max Chars: %3  %4")
-                                 .arg(b, -2)
-                                 .arg(estimate, -28)
-                                 .arg(exact, -10)
-                                 .arg(SealedLabel(sealedBytes)));
+            // Columns: "Interference Level: 24" is the longest level.
+            console::OutLine(
+                QString::fromStdString(captions::InterferenceLevel(b)).leftJustified(22) +
+                QStringLiteral("  ") + estimate.leftJustified(28) + QStringLiteral("  ") +
+                QString::fromStdString(captions::ExactMaxChars(exact)).leftJustified(22) +
+                QStringLiteral("  ") + SealedLabel(sealedBytes));
         }
     }
     if (json) {
@@ -107,25 +111,28 @@ int RunCapacity(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The pictures to measure (- for standard input)."),
                                  QStringLiteral("IN..."));
-    if (const auto done =
-            ParseCommand(parser, arguments, QStringLiteral("capacity IN..."), kOneOrMore))
-        return *done;
+    const Result<Asked> asked =
+        ParseCommand(parser, arguments, QStringLiteral("capacity IN..."), kOneOrMore);
+    if (!asked) return SayFailure(asked.failure(), false);
+    if (*asked == Asked::Help) return exit_status::kOk;
 
     std::vector<int> levels;
     if (parser.isSet(level)) {
         const auto only = ParseLevel(parser.value(level));
         if (!only) {
-            return console::Fail(
-                exit_status::kFailed,
-                QStringLiteral("--level must be 1 to 24, not \"%1\"").arg(parser.value(level)));
+            return SayFailure(
+                Failure(
+                    FailureKind::Usage,
+                    QStringLiteral("--level must be 1 to 24, not \"%1\"").arg(parser.value(level))),
+                parser.isSet(json));
         }
         levels.push_back(*only);
     } else {
         for (int b = kMinLevel; b <= kMaxLevel; ++b) levels.push_back(b);
     }
-    const std::optional<Password> pw =
+    const Result<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("capacity"), Prompt::Once);
-    if (!pw) return exit_status::kFailed;
+    if (!pw) return SayFailure(pw.failure(), parser.isSet(json));
 
     Batch batch(parser.positionalArguments(), parser.isSet(json));
     return batch.Run([&](const QString& path) {

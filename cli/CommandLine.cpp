@@ -2,7 +2,6 @@
 
 #include "ColourValue.h"
 #include "Console.h"
-#include "ExitStatus.h"
 
 namespace zarvik {
 
@@ -26,13 +25,13 @@ QCommandLineOption RawOption(const QString& description) {
     return {QStringLiteral("raw"), description};
 }
 
-std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
-                                const QString& synopsis, qsizetype files) {
+Result<Asked> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
+                           const QString& synopsis, qsizetype files) {
     const QCommandLineOption help = parser.addHelpOption();
     const QString name = synopsis.section(QLatin1Char(' '), 0, 0);
     const QString tryHelp = QStringLiteral("\nTry 'zarvik-cli %1 --help'.").arg(name);
     if (!parser.parse(arguments)) {
-        return console::Fail(exit_status::kFailed, parser.errorText() + tryHelp);
+        return Failure(FailureKind::Usage, parser.errorText() + tryHelp);
     }
     if (parser.isSet(help)) {
         // Qt's usage line names the program file and puts the options before the command.
@@ -40,17 +39,16 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
         text.replace(0, text.indexOf(QLatin1Char('\n')),
                      QStringLiteral("Usage: zarvik-cli %1 [options]").arg(synopsis));
         console::Out(text.toUtf8());
-        return exit_status::kOk;
+        return Asked::Help;
     }
     const QStringList given = parser.positionalArguments();
     if (files == kOneOrMore ? given.isEmpty() : given.size() != files) {
         const QString wanted = synopsis.section(QLatin1Char(' '), 1);
         const QString got = given.isEmpty() ? QStringLiteral("nothing") : given.join(u' ');
-        return console::Fail(
-            exit_status::kFailed,
-            QStringLiteral("%1 wants %2 (given: %3)").arg(name, wanted, got) + tryHelp);
+        return Failure(FailureKind::Usage,
+                       QStringLiteral("%1 wants %2 (given: %3)").arg(name, wanted, got) + tryHelp);
     }
-    return std::nullopt;
+    return Asked::Run;
 }
 
 std::optional<int> ParseLevel(const QString& text) {

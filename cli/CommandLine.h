@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "Result.h"
+
 namespace zarvik {
 
 // The options that more than one command takes.
@@ -13,14 +15,16 @@ QCommandLineOption PasswordOption();
 QCommandLineOption JsonOption();
 QCommandLineOption RawOption(const QString& description);
 
+// What the command line asks of a command: to run, or only to show its help.
+enum class Asked { Run, Help };
+
 // Parses a command's `arguments` (the program's name, then what follows the command's
-// name), adding --help. Gives the exit status to end with when the command must not go on:
-// help was asked for, or the usage is wrong (which it explains); nothing otherwise.
-// `synopsis` names the command and its files ("read IN"), `files` how many it takes, or
-// kOneOrMore.
+// name), adding --help, which it shows when asked for. A Usage failure, which tries to
+// explain, when the options or the number of files are wrong. `synopsis` names the command
+// and its files ("read IN"), `files` how many it takes, or kOneOrMore.
 inline constexpr qsizetype kOneOrMore = -1;
-std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
-                                const QString& synopsis, qsizetype files);
+Result<Asked> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
+                           const QString& synopsis, qsizetype files);
 
 // An interference level from 1 to 24 written in decimal; none for anything else.
 std::optional<int> ParseLevel(const QString& text);

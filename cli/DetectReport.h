@@ -28,10 +28,10 @@ QString Estimate(double share);
 class DetectReport {
   public:
     // Analyses the picture as it is before the text goes in.
-    explicit DetectReport(const Raster& before) : before_(detect::Analyse(before)) {}
+    explicit DetectReport(const ConstRaster& before) : before_(detect::Analyse(before)) {}
 
     // Analyses the picture with the text in it.
-    void After(const Raster& after) { after_ = detect::Analyse(after); }
+    void After(const ConstRaster& after) { after_ = detect::Analyse(after); }
 
     // "detect_before" and "detect_after": the largest SPA estimates.
     void AddTo(QJsonObject& object) const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Captions.h"
 #include "ChangeStats.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
@@ -15,12 +16,11 @@
 #include "Embedder.h"
 #include "ExactCapacity.h"
 #include "ExitStatus.h"
+#include "FailureReport.h"
 #include "GroupedNumber.h"
 #include "MessageText.h"
-#include "PasswordRules.h"
 #include "PasswordSource.h"
 #include "QtEngine.h"
-#include "ReadBack.h"
 #include "SealOptions.h"
 #include "SealWords.h"
 #include "StreamInput.h"
@@ -43,11 +43,11 @@ QString ReportName(ApplyEnd end) {
 
 void WarnUnmapped(std::size_t unmapped) {
     if (unmapped == 0) return;
-    console::Warn(unmapped == 1 ? QStringLiteral("1 character has no Windows-1252 code and was "
-                                                 "hidden as \"?\"")
-                                : QStringLiteral("%1 characters have no Windows-1252 code and "
-                                                 "were hidden as \"?\"")
-                                      .arg(unmapped));
+    const auto count = static_cast<qint64>(unmapped);
+    console::Warn(
+        QStringLiteral("%1 no Windows-1252 code and %2 hidden as \"?\"")
+            .arg(Counted(count, QStringLiteral("character has"), QStringLiteral("characters have")),
+                 ForCount(count, QStringLiteral("was"), QStringLiteral("were"))));
 }
 
 // Two decimals say all an eye can tell; JSON has no infinity, so an unchanged picture
@@ -62,7 +62,7 @@ QString ChangeLine(const ChangeStats& change) {
                              ? QStringLiteral("infinite")
                              : QStringLiteral("%1 dB").arg(change.psnr, 0, 'f', 2);
     return QStringLiteral("Changed pixels: %1, largest change of a colour channel: %2, PSNR: %3")
-        .arg(change.changedPixels)
+        .arg(GroupedNumber(change.changedPixels))
         .arg(change.maxChange)
         .arg(psnr);
 }
@@ -100,9 +100,8 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     }
     WarnUnmapped(message.unmapped);
     if (autoLevel) {
-        console::OutLine(
-            QStringLiteral("Interference Level: %1 (the lowest that holds the whole text)")
-                .arg(level));
+        console::OutLine(QString::fromStdString(captions::InterferenceLevel(level)) +
+                         QStringLiteral(" (the lowest that holds the whole text)"));
     }
     console::OutLine(label);
     if (!box.isEmpty()) console::ErrLine(box);
@@ -110,10 +109,31 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     detect.PrintLine();
 }
 
-}  // namespace
+// hide's options, as its parser knows them.
+struct HideFlags {
+    QCommandLineOption password = PasswordOption();
+    QCommandLineOption passwordFile = PasswordFileOption();
+    QCommandLineOption level{
+        {QStringLiteral("l"), QStringLiteral("level")},
+        QStringLiteral("The interference level, 1 to 24: how many low bits of each chosen pixel "
+                       "carry the text. \"auto\" picks the lowest level that holds the whole "
+                       "text."),
+        QStringLiteral("B")};
+    QCommandLineOption text{{QStringLiteral("t"), QStringLiteral("text")},
+                            QStringLiteral("The text to hide."),
+                            QStringLiteral("TEXT")};
+    QCommandLineOption textFile{{QStringLiteral("f"), QStringLiteral("text-file")},
+                                QStringLiteral("Hide the text in FILE (- for standard input)."),
+                                QStringLiteral("FILE")};
+    QCommandLineOption raw =
+        RawOption(QStringLiteral("Take the text file or standard input byte for byte as the "
+                                 "picture's Windows-1252 codes."));
+    QCommandLineOption matching = MatchingOption();
+    QCommandLineOption json = JsonOption();
+    HideSealOptions seal;
+};
 
-int RunHide(const QStringList& arguments) {
-    QCommandLineParser parser;
+void Describe(QCommandLineParser& parser, const HideFlags& flags) {
     parser.setApplicationDescription(QStringLiteral(
         "Hides a text in the picture IN and saves the result as the 24-bit BMP file OUT, as "
         "the window's LOAD IMAGE, APPLY MESSAGE and SAVE IMAGE do. The text comes from --text, "
@@ -140,178 +160,249 @@ int RunHide(const QStringList& arguments) {
         "did not fit (OUT holds what fitted), or a sealed message does not fit (nothing is "
         "written); 2 bad usage, a file that cannot be read or written, or an OUT that does not "
         "read back as written."));
-    const QCommandLineOption password = PasswordOption();
-    const QCommandLineOption passwordFile = PasswordFileOption();
-    const QCommandLineOption level(
-        {QStringLiteral("l"), QStringLiteral("level")},
-        QStringLiteral("The interference level, 1 to 24: how many low bits of each chosen pixel "
-                       "carry the text. \"auto\" picks the lowest level that holds the whole "
-                       "text."),
-        QStringLiteral("B"));
-    const QCommandLineOption text({QStringLiteral("t"), QStringLiteral("text")},
-                                  QStringLiteral("The text to hide."), QStringLiteral("TEXT"));
-    const QCommandLineOption textFile(
-        {QStringLiteral("f"), QStringLiteral("text-file")},
-        QStringLiteral("Hide the text in FILE (- for standard input)."), QStringLiteral("FILE"));
-    const QCommandLineOption raw = RawOption(
-        QStringLiteral("Take the text file or standard input byte for byte as the picture's "
-                       "Windows-1252 codes."));
-    const QCommandLineOption json = JsonOption();
-    const HideSealOptions sealOptions;
-    const QCommandLineOption matching = MatchingOption();
-    parser.addOptions({password, passwordFile, level, text, textFile, raw, matching, json});
-    parser.addOptions(sealOptions.options());
+    parser.addOptions({flags.password, flags.passwordFile, flags.level, flags.text, flags.textFile,
+                       flags.raw, flags.matching, flags.json});
+    parser.addOptions(flags.seal.options());
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The picture to hide in (- for standard input)."));
     parser.addPositionalArgument(
         QStringLiteral("OUT"),
         QStringLiteral("The BMP file to write (may be IN; - for standard output)."));
-    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("hide IN OUT"), 2))
-        return *done;
-    const FileName in = InputArgument(parser.positionalArguments().at(0));
-    const FileName out = OutputArgument(parser.positionalArguments().at(1));
+}
 
-    if (!parser.isSet(level)) {
-        return console::Fail(exit_status::kFailed,
-                             QStringLiteral("hide needs --level (1 to 24, or auto)"));
-    }
-    const bool autoLevel = parser.value(level).compare(u"auto", Qt::CaseInsensitive) == 0;
-    std::optional<int> chosen = ParseLevel(parser.value(level));
-    if (!autoLevel && !chosen) {
-        return console::Fail(
-            exit_status::kFailed,
-            QStringLiteral("--level must be 1 to 24 or auto, not \"%1\"").arg(parser.value(level)));
-    }
-    if (parser.isSet(text) && parser.isSet(textFile)) {
-        return console::Fail(exit_status::kFailed,
-                             QStringLiteral("give the text with --text or --text-file, not both"));
-    }
-    const TextForm form = parser.isSet(raw) ? TextForm::Raw : TextForm::Utf8;
-    if (form == TextForm::Raw && parser.isSet(text)) {
-        return console::Fail(exit_status::kFailed,
-                             QStringLiteral("--raw takes the text byte for byte from --text-file "
-                                            "or standard input, not from --text"));
-    }
-    const bool sealing = sealOptions.sealing(parser);
-    if (const QString why = sealOptions.UsageProblem(
-            parser, parser.isSet(text) || parser.isSet(textFile), form == TextForm::Raw);
-        !why.isEmpty())
-        return console::Fail(exit_status::kFailed, why);
-    const std::optional<Password> pw =
-        ObtainPassword(parser, password, passwordFile, QStringLiteral("hide"), Prompt::Twice);
-    if (!pw) return exit_status::kFailed;
-    std::optional<SealPassphrase> passphrase;
-    if (sealing && !(passphrase = sealOptions.Passphrase(parser, parser.isSet(json))))
-        return exit_status::kFailed;
+// What hide is asked to do.
+struct HideOptions {
+    FileName in;
+    FileName out;
+    std::optional<int> level;     // none for "auto": the lowest that holds the whole text
+    std::optional<QString> text;  // --text; without it, the text comes from textSource
+    FileName textSource;
+    TextForm form = TextForm::Utf8;
+    bool matching = false;
+    bool sealing = false;
+    bool sealsFile = false;
+    bool json = false;
+};
 
-    const FileName textSource =
-        parser.isSet(textFile) ? InputArgument(parser.value(textFile)) : FileName::StandardInput();
-    if (!parser.isSet(text) && !sealOptions.sealsFile(parser) && textSource.isStream() &&
-        in.isStream()) {
-        return console::Fail(exit_status::kFailed,
-                             QStringLiteral("standard input cannot carry both the picture and "
-                                            "the text; give the text with --text or --text-file"));
+Failure Usage(const QString& detail) { return {FailureKind::Usage, detail}; }
+
+// The options as given, or the first that cannot be followed.
+Result<HideOptions> OptionsOf(const QCommandLineParser& parser, const HideFlags& flags) {
+    HideOptions options;
+    options.in = InputArgument(parser.positionalArguments().at(0));
+    options.out = OutputArgument(parser.positionalArguments().at(1));
+    options.json = parser.isSet(flags.json);
+    options.sealing = flags.seal.sealing(parser);
+    options.sealsFile = flags.seal.sealsFile(parser);
+    // A sealed message only ever looks like noise, so it is hidden as well as locked: it takes
+    // the less visible embedding by itself.
+    options.matching = parser.isSet(flags.matching) || options.sealing;
+    if (!parser.isSet(flags.level))
+        return Usage(QStringLiteral("hide needs --level (1 to 24, or auto)"));
+    const QString level = parser.value(flags.level);
+    if (level.compare(u"auto", Qt::CaseInsensitive) != 0) {
+        options.level = ParseLevel(level);
+        if (!options.level)
+            return Usage(QStringLiteral("--level must be 1 to 24 or auto, not \"%1\"").arg(level));
     }
-
-    if (out.isStream() && console::IsTerminal(stdout)) {
-        return console::Fail(exit_status::kFailed,
-                             QStringLiteral("a picture is not written to a terminal; send "
-                                            "standard output to a file or a pipe"));
+    if (parser.isSet(flags.text) && parser.isSet(flags.textFile))
+        return Usage(QStringLiteral("give the text with --text or --text-file, not both"));
+    options.form = parser.isSet(flags.raw) ? TextForm::Raw : TextForm::Utf8;
+    if (options.form == TextForm::Raw && parser.isSet(flags.text)) {
+        return Usage(
+            QStringLiteral("--raw takes the text byte for byte from --text-file or "
+                           "standard input, not from --text"));
     }
+    if (parser.isSet(flags.text)) options.text = parser.value(flags.text);
+    options.textSource = parser.isSet(flags.textFile) ? InputArgument(parser.value(flags.textFile))
+                                                      : FileName::StandardInput();
+    const bool textGiven = parser.isSet(flags.text) || parser.isSet(flags.textFile);
+    if (const Result<void> refused =
+            flags.seal.RefuseUsage(parser, textGiven, options.form == TextForm::Raw);
+        !refused)
+        return refused.failure();
+    return options;
+}
 
-    TerminalProgress progress = TerminalProgress::OnStandardError();
-    PictureStore store;
-    if (!LoadCommandPicture(store, in, *pw, progress)) return exit_status::kFailed;
+// What the streams cannot do: carry two things at once, or a picture to a terminal.
+Result<void> RefuseStreams(const HideOptions& options) {
+    const bool textFromStream =
+        !options.text && !options.sealsFile && options.textSource.isStream();
+    if (textFromStream && options.in.isStream()) {
+        return Usage(
+            QStringLiteral("standard input cannot carry both the picture and the "
+                           "text; give the text with --text or --text-file"));
+    }
+    if (options.out.isStream() && console::IsTerminal(stdout)) {
+        return Usage(
+            QStringLiteral("a picture is not written to a terminal; send standard "
+                           "output to a file or a pipe"));
+    }
+    return {};
+}
 
-    // Read once the picture is known: no more than it could hold at the highest level (UTF-8
-    // takes at most 4 bytes a character), and at least a megabyte, so that a text too long for
-    // a small picture is cut as the window cuts it.
+// The text to hide, read once the picture is known: no more than it could hold at the
+// highest level (UTF-8 takes at most 4 bytes a character), and at least a megabyte, so that a
+// text too long for a small picture is cut as the window cuts it.
+Result<MessageText> TextToHide(const HideOptions& options, const PictureStore& store) {
     MessageText message;
-    std::optional<seal::Content> content;
-    if (sealing) {
-        content = sealOptions.Content(
-            parser, parser.isSet(text) ? std::optional(parser.value(text)) : std::nullopt,
-            textSource);
-        std::optional<MessageText> sealed;
-        if (!content || !(sealed = SealedMessage(*content, *passphrase)))
-            return exit_status::kFailed;
-        message = std::move(*sealed);
-    } else if (parser.isSet(text)) {
-        message = FromCharacters(parser.value(text));
+    if (options.text) {
+        message = FromCharacters(*options.text);
     } else {
         constexpr qint64 kLeast = qint64{1} << 20;
         const qint64 holds = ExactMaxChars(qint64{store.W()} * store.H(), kMaxLevel);
-        const auto bytes =
-            ReadTextBytes(textSource, std::max(kLeast, holds * (form == TextForm::Raw ? 1 : 4)));
-        if (!bytes) return exit_status::kFailed;
-        message = FromBytes(*bytes, form);
+        const Result<QByteArray> bytes = ReadTextBytes(
+            options.textSource, std::max(kLeast, holds * (options.form == TextForm::Raw ? 1 : 4)));
+        if (!bytes) return bytes.failure();
+        message = FromBytes(*bytes, options.form);
     }
     if (message.codes.empty())
-        return console::Fail(exit_status::kFailed, QStringLiteral("there is no text to hide"));
+        return Failure(FailureKind::Text, QStringLiteral("there is no text to hide"));
+    return message;
+}
+
+// The sealed message to hide: the armour of the file that --file names or of the text, with
+// what was sealed in `content`.
+Result<MessageText> SealedToHide(const QCommandLineParser& parser, const HideFlags& flags,
+                                 const HideOptions& options, const SealPassphrase& passphrase,
+                                 std::optional<seal::Content>& content) {
+    Result<seal::Content> taken = flags.seal.Content(parser, options.text, options.textSource);
+    if (!taken) return taken.failure();
+    content = std::move(*taken);
+    return SealedMessage(*content, passphrase);
+}
+
+// The level asked for, or with "auto" the lowest that holds all `chars` characters.
+Result<int> ChooseLevel(std::optional<int> asked, const ConstRaster& raster,
+                        const StepSequence& steps, std::size_t chars) {
+    if (asked) return *asked;
+    const std::int64_t visited = VisitedPixels(raster, steps);
+    const auto count = static_cast<qint64>(chars);
+    if (const std::optional<int> lowest = LowestLevelFor(count, visited)) return *lowest;
+    return Failure(
+        FailureKind::NoRoom,
+        QStringLiteral("the text's %1 at no level with this password: level 24 "
+                       "holds %2. Nothing was written.")
+            .arg(Counted(count, QStringLiteral("character fits"), QStringLiteral("characters fit")),
+                 GroupedNumber(ExactMaxChars(visited, kMaxLevel))));
+}
+
+// How the text goes into the picture.
+struct EmbedPlan {
+    std::string_view codes;
+    int level = 1;
+    Embedding embedding = Embedding::Replacement;
+    bool wholeOnly = false;  // a seal: checked to fit, and never saved in part
+};
+
+// What the embed did to the picture that was saved, and what a detector makes of it.
+struct Hidden {
+    ApplyReport report;
+    ChangeStats change;
+    std::optional<DetectReport> detect;
+};
+
+// Hides the text as `plan` says, saves the picture as OUT, and reads OUT back through `check`
+// before success is told; a stream cannot be read back.
+Result<Hidden> EmbedSaveCheck(PictureStore& store, const EmbedPlan& plan, const StepSequence& steps,
+                              const FileName& out, const ReadBackCheck& check,
+                              TerminalProgress& progress) {
+    const Raster raster = store.raster();
+    // Only the walk's first pixels change: keeping them is all the measure of change needs.
+    const WalkSnapshot before(raster, steps, PixelsEmbedded(plan.codes.size(), plan.level));
+    Hidden hidden;
+    hidden.detect.emplace(raster);
+    EngineState state;
+    hidden.report = Embed(raster, plan.codes, steps, plan.level, state, &progress, plan.embedding);
+    progress.Clear();
+    if (plan.wholeOnly && hidden.report.end != ApplyEnd::AllApplied) {
+        return Failure(FailureKind::NoRoom,
+                       QStringLiteral("the sealed message did not fit whole; nothing was written"));
+    }
+    hidden.change = before.Compare(raster, steps);
+    hidden.detect->After(raster);
+    if (const StoreResult saved = store.SavePictureFile(out); !saved.ok())
+        return Failure(FailureKind::Save, saved.message(), out);
+    if (out.isStream()) return hidden;
+    if (const StoreResult checked = check(store, out); !checked.ok())
+        return Failure(FailureKind::Verify, checked.message(), out);
+    return hidden;
+}
+
+// Everything after the command line is understood; gives the exit status.
+Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
+                 const ReadBackCheck& check) {
+    const Result<HideOptions> options = OptionsOf(parser, flags);
+    if (!options) return options.failure();
+    const Result<Password> pw = ObtainPassword(parser, flags.password, flags.passwordFile,
+                                               QStringLiteral("hide"), Prompt::Twice);
+    if (!pw) return pw.failure();
+    std::optional<SealPassphrase> passphrase;
+    if (options->sealing) {
+        Result<SealPassphrase> asked = flags.seal.Passphrase(parser, options->json);
+        if (!asked) return asked.failure();
+        passphrase = std::move(*asked);
+    }
+    if (const Result<void> refused = RefuseStreams(*options); !refused) return refused.failure();
+
+    TerminalProgress progress = TerminalProgress::OnStandardError();
+    PictureStore store;
+    if (const Result<void> loaded = LoadCommandPicture(store, options->in, *pw, progress); !loaded)
+        return loaded.failure();
+    std::optional<seal::Content> content;
+    const Result<MessageText> message =
+        passphrase ? SealedToHide(parser, flags, *options, *passphrase, content)
+                   : TextToHide(*options, store);
+    if (!message) return message.failure();
     // The picture goes to standard output, so the report must not.
-    if (out.isStream()) console::OutToStandardError();
+    if (options->out.isStream()) console::OutToStandardError();
     // Nothing here is ever restored, so the first write need not keep a copy.
     store.DropBackup();
 
     const StepSequence steps(pw->codes);
-    const Raster raster = store.raster();
-    const std::int64_t visited = autoLevel || sealing ? VisitedPixels(raster, steps) : 0;
-    if (sealing) {
-        const QString why = SealFitProblem(message.codes.size(), visited,
-                                           autoLevel ? kMaxLevel : *chosen, autoLevel, *content);
-        if (!why.isEmpty()) return console::Fail(exit_status::kPartial, why);
+    if (content) {
+        const std::int64_t visited = VisitedPixels(store.readOnlyRaster(), steps);
+        if (const Result<void> fits =
+                SealFits(message->codes.size(), visited, options->level.value_or(kMaxLevel),
+                         !options->level, *content);
+            !fits)
+            return fits.failure();
     }
-    if (autoLevel) {
-        const auto chars = static_cast<std::int64_t>(message.codes.size());
-        chosen = LowestLevelFor(chars, visited);
-        if (!chosen) {
-            return console::Fail(
-                exit_status::kPartial,
-                QStringLiteral("the text's %1 characters fit at no level with this password: "
-                               "level 24 holds %2. Nothing was written.")
-                    .arg(chars)
-                    .arg(ExactMaxChars(visited, kMaxLevel)));
-        }
-    }
-    // Only the walk's first pixels change: keeping them is all the measure of change needs.
-    const WalkSnapshot before(raster, steps, PixelsEmbedded(message.codes.size(), *chosen));
-    DetectReport detect(raster);
-    EngineState state;
-    // A sealed message only ever looks like noise, so it is hidden as well as locked: it takes
-    // the less visible embedding by itself.
-    const bool matched = parser.isSet(matching) || sealing;
-    const ApplyReport report =
-        Embed(raster, message.codes, steps, *chosen, state, &progress, EmbeddingOf(matched));
-    progress.Clear();
-    // Checked above; a seal that did not go in whole is never saved.
-    if (sealing && report.end != ApplyEnd::AllApplied) {
-        return console::Fail(exit_status::kPartial,
-                             QStringLiteral("the sealed message did not fit whole; nothing was "
-                                            "written"));
-    }
-    const ChangeStats change = before.Compare(raster, steps);
-    detect.After(raster);
-    const StoreResult saved = store.SavePictureFile(out);
-    if (!saved.ok()) return console::Fail(exit_status::kFailed, saved.message());
-    // A stream cannot be read back; a file is, before success is told.
-    if (!out.isStream()) {
-        if (const StoreResult checked = CheckReadBack(store, out); !checked.ok())
-            return console::Fail(exit_status::kFailed, checked.message());
-    }
+    const Result<int> level =
+        ChooseLevel(options->level, store.readOnlyRaster(), steps, message->codes.size());
+    if (!level) return level.failure();
+    const EmbedPlan plan{message->codes, *level, EmbeddingOf(options->matching),
+                         content.has_value()};
+    const Result<Hidden> hidden = EmbedSaveCheck(store, plan, steps, options->out, check, progress);
+    if (!hidden) return hidden.failure();
 
     QJsonObject sealKeys;
-    seal_words::AddSealKeys(sealKeys, sealing, content ? &*content : nullptr);
-    if (sealing && parser.isSet(json)) {
+    seal_words::AddSealKeys(sealKeys, content.has_value(), content ? &*content : nullptr);
+    if (content && options->json) {
         sealKeys.insert(QStringLiteral("passphrase_log10_guesses"),
                         std::round(passphrase->log10Guesses * 10) / 10);
-    } else if (sealing) {
+    } else if (content) {
         console::ErrLine(QStringLiteral("Sealed %1 into %2 characters.")
                              .arg(seal_words::ContentWords(*content),
-                                  GroupedNumber(static_cast<qint64>(message.codes.size()))));
+                                  GroupedNumber(static_cast<qint64>(message->codes.size()))));
     }
-    PrintReport(report, message, *chosen, autoLevel, change, detect, parser.isSet(json), sealKeys);
-    detect.WarnIfNewlyFlagged(matched);
-    return exit_status::Of(report.end);
+    PrintReport(hidden->report, *message, *level, !options->level, hidden->change, *hidden->detect,
+                options->json, sealKeys);
+    hidden->detect->WarnIfNewlyFlagged(options->matching);
+    return exit_status::Of(hidden->report.end);
+}
+
+}  // namespace
+
+int RunHide(const QStringList& arguments, const ReadBackCheck& check) {
+    QCommandLineParser parser;
+    const HideFlags flags;
+    Describe(parser, flags);
+    const Result<Asked> asked = ParseCommand(parser, arguments, QStringLiteral("hide IN OUT"), 2);
+    if (!asked) return SayFailure(asked.failure(), false);
+    if (*asked == Asked::Help) return exit_status::kOk;
+    const Result<int> done = Hide(parser, flags, check);
+    return done ? *done : SayFailure(done.failure(), parser.isSet(flags.json));
 }
 
 }  // namespace zarvik

@@ -2,7 +2,6 @@
 #include "PassphraseSource.h"
 
 #include "Console.h"
-#include "ExitStatus.h"
 #include "FileName.h"
 #include "SealProblem.h"
 #include "Utf8.h"
@@ -11,24 +10,24 @@ namespace zarvik {
 namespace {
 
 const SecretNames kPassphraseNames{QStringLiteral("seal passphrase"),
-                                   QStringLiteral("Seal passphrase")};
+                                   QStringLiteral("Seal passphrase"), FailureKind::Seal};
 
-std::optional<SecretBytes> Typed(const QCommandLineParser& parser,
-                                 const QCommandLineOption& passphraseFile, const QString& command,
-                                 Prompt prompt) {
+Failure PassphraseFailure(const QString& detail) { return {FailureKind::Seal, detail}; }
+
+Result<SecretBytes> Typed(const QCommandLineParser& parser,
+                          const QCommandLineOption& passphraseFile, const QString& command,
+                          Prompt prompt) {
     if (parser.isSet(passphraseFile)) {
         return SecretFromFile(FileName::FromArgument(parser.value(passphraseFile)),
-                              kPassphraseNames.noun);
+                              kPassphraseNames);
     }
     // The environment holds bytes: taken as they are, so that nothing is lost to a locale.
     if (qEnvironmentVariableIsSet(kPassphraseVariable))
         return SecretBytes(qgetenv(kPassphraseVariable));
     if (console::IsTerminal(stdin)) return SecretFromTerminal(kPassphraseNames, command, prompt);
-    console::Fail(exit_status::kFailed,
-                  QStringLiteral("%1 needs a seal passphrase: give --passphrase-file FILE, set "
-                                 "%2, or run it on a terminal to type it")
-                      .arg(command, QLatin1String(kPassphraseVariable)));
-    return std::nullopt;
+    return PassphraseFailure(QStringLiteral("%1 needs a seal passphrase: give --passphrase-file "
+                                            "FILE, set %2, or run it on a terminal to type it")
+                                 .arg(command, QLatin1String(kPassphraseVariable)));
 }
 
 }  // namespace
@@ -41,19 +40,15 @@ QCommandLineOption PassphraseFileOption() {
             QStringLiteral("FILE")};
 }
 
-std::optional<SecretBytes> ObtainPassphrase(const QCommandLineParser& parser,
-                                            const QCommandLineOption& passphraseFile,
-                                            const QString& command, Prompt prompt) {
-    std::optional<SecretBytes> typed = Typed(parser, passphraseFile, command, prompt);
-    if (!typed) return std::nullopt;
-    if (typed->isEmpty()) {
-        console::Fail(exit_status::kFailed, QStringLiteral("the seal passphrase is empty"));
-        return std::nullopt;
-    }
+Result<SecretBytes> ObtainPassphrase(const QCommandLineParser& parser,
+                                     const QCommandLineOption& passphraseFile,
+                                     const QString& command, Prompt prompt) {
+    Result<SecretBytes> typed = Typed(parser, passphraseFile, command, prompt);
+    if (!typed) return typed.failure();
+    if (typed->isEmpty()) return PassphraseFailure(QStringLiteral("the seal passphrase is empty"));
     if (!seal::IsValidUtf8(typed->view())) {
-        console::Fail(exit_status::kFailed,
-                      QString::fromStdString(seal::SealProblem::BadPassphrase().message()));
-        return std::nullopt;
+        return PassphraseFailure(
+            QString::fromStdString(seal::SealProblem::BadPassphrase().message()));
     }
     return typed;
 }

@@ -4,7 +4,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
-#include <optional>
 
 #include "SecretInput.h"
 
@@ -20,10 +19,10 @@ QCommandLineOption PassphraseFileOption();
 // or a prompt on the terminal that does not echo (when standard input is one). Never from an
 // option's value alone: others would see it in ps, and the shell would keep it. It is taken
 // as its bytes, which must be UTF-8 (any script; sealing composes it to NFC) and not empty.
-// None when it cannot be had or is not such, which has then been said on standard error;
-// `command` names the command in that message.
-std::optional<SecretBytes> ObtainPassphrase(const QCommandLineParser& parser,
-                                            const QCommandLineOption& passphraseFile,
-                                            const QString& command, Prompt prompt);
+// A Seal failure when it cannot be had or is not such; `command` names the command in its
+// words.
+Result<SecretBytes> ObtainPassphrase(const QCommandLineParser& parser,
+                                     const QCommandLineOption& passphraseFile,
+                                     const QString& command, Prompt prompt);
 
 }  // namespace zarvik

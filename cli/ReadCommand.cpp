@@ -5,13 +5,15 @@
 #include <QJsonObject>
 
 #include "Batch.h"
+#include "Captions.h"
 #include "CommandLine.h"
 #include "CommandPicture.h"
 #include "Console.h"
 #include "ExitStatus.h"
 #include "Extractor.h"
+#include "FailureReport.h"
+#include "LevelExplanation.h"
 #include "MessageText.h"
-#include "PasswordRules.h"
 #include "PasswordSource.h"
 #include "PictureKind.h"
 #include "QtEngine.h"
@@ -62,12 +64,13 @@ struct ReadOptions {
     bool explain = false;
 };
 
-int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
-            Unsealing& unsealing, Batch& batch) {
+Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
+                    Unsealing& unsealing, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     const FileName name = InputArgument(path);
-    if (!LoadCommandPicture(store, name, pw, progress)) return exit_status::kFailed;
+    if (const Result<void> loaded = LoadCommandPicture(store, name, pw, progress); !loaded)
+        return loaded.failure();
 
     EngineState state;
     UnattendedRead host(options.showAll);
@@ -102,7 +105,7 @@ int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
             for (const LevelOutcome& outcome : host.outcomes)
                 console::ErrLine(ExplainLevel(outcome));
         }
-        console::ErrLine(QStringLiteral("Interference Level: %1").arg(report.level));
+        console::ErrLine(QString::fromStdString(captions::InterferenceLevel(report.level)));
         if (!report.messageBox.empty()) console::ErrLine(QString::fromStdString(report.messageBox));
         if (!hint.isEmpty()) console::ErrLine(QStringLiteral("Hint: ") + hint);
     }
@@ -149,16 +152,18 @@ int RunRead(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("IN"),
                                  QStringLiteral("The pictures to read (- for standard input)."),
                                  QStringLiteral("IN..."));
-    if (const auto done = ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore))
-        return *done;
+    const Result<Asked> asked =
+        ParseCommand(parser, arguments, QStringLiteral("read IN..."), kOneOrMore);
+    if (!asked) return SayFailure(asked.failure(), false);
+    if (*asked == Asked::Help) return exit_status::kOk;
 
-    if (const QString why = unsealing.UsageProblem(parser.positionalArguments().size(),
-                                                   parser.isSet(showAll), parser.isSet(json));
-        !why.isEmpty())
-        return console::Fail(exit_status::kFailed, why);
-    const std::optional<Password> pw =
+    if (const Result<void> refused = unsealing.RefuseUsage(
+            parser.positionalArguments().size(), parser.isSet(showAll), parser.isSet(json));
+        !refused)
+        return SayFailure(refused.failure(), parser.isSet(json));
+    const Result<Password> pw =
         ObtainPassword(parser, password, passwordFile, QStringLiteral("read"), Prompt::Once);
-    if (!pw) return exit_status::kFailed;
+    if (!pw) return SayFailure(pw.failure(), parser.isSet(json));
 
     const ReadOptions options{parser.isSet(showAll), parser.isSet(raw), parser.isSet(json),
                               parser.isSet(explain)};

@@ -11,7 +11,4 @@ namespace zarvik {
 // from what the picture file is.
 QString ReadHint(const PictureKind& kind, ReadEnd end);
 
-// How far one level's read got, in a line for people.
-QString ExplainLevel(const LevelOutcome& outcome);
-
 }  // namespace zarvik

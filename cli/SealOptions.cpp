@@ -4,7 +4,6 @@
 #include "ColourValue.h"
 #include "Console.h"
 #include "ExactCapacity.h"
-#include "ExitStatus.h"
 #include "GroupedNumber.h"
 #include "InputFile.h"
 #include "PassphraseSource.h"
@@ -18,7 +17,7 @@ namespace zarvik {
 namespace {
 
 // The bytes of a text or a file to seal, up to the most a seal holds.
-std::optional<QByteArray> ReadContentBytes(const FileName& source, const QString& what) {
+Result<QByteArray> ReadContentBytes(const FileName& source, const QString& what) {
     constexpr auto kBound = static_cast<qint64>(seal::kMaxContentBytes);
     InputFile input;
     InputBytes read{{}, input.Open(source, Streams::Read)};
@@ -32,9 +31,9 @@ std::optional<QByteArray> ReadContentBytes(const FileName& source, const QString
         why += QStringLiteral(", more than a seal holds");
     const QString name =
         source.isStream() ? source.shown() : QStringLiteral("\"%1\"").arg(source.shown());
-    console::Fail(exit_status::kFailed,
-                  QStringLiteral("Cannot read the %1 to seal from %2: %3.").arg(what, name, why));
-    return std::nullopt;
+    return Failure(FailureKind::Text,
+                   QStringLiteral("Cannot read the %1 to seal from %2: %3.").arg(what, name, why),
+                   source);
 }
 
 std::string StdString(const QByteArray& bytes) {
@@ -60,35 +59,39 @@ HideSealOptions::HideSealOptions()
             QStringLiteral("With --seal: seal with a passphrase that is estimated to take fewer "
                            "than 10^8 guesses, which is otherwise refused.")) {}
 
-QString HideSealOptions::UsageProblem(const QCommandLineParser& parser, bool textGiven,
-                                      bool raw) const {
+Result<void> HideSealOptions::RefuseUsage(const QCommandLineParser& parser, bool textGiven,
+                                          bool raw) const {
+    const auto usage = [](const QString& detail) { return Failure(FailureKind::Usage, detail); };
     if (!sealing(parser)) {
         for (const QCommandLineOption& option : {file_, passphraseFile_, weak_}) {
             if (parser.isSet(option))
-                return QStringLiteral("--%1 goes with --seal").arg(option.names().constFirst());
+                return usage(
+                    QStringLiteral("--%1 goes with --seal").arg(option.names().constFirst()));
         }
         return {};
     }
     if (raw) {
-        return QStringLiteral(
-            "--raw does not go with --seal: a seal takes its text as UTF-8, "
-            "in any script");
+        return usage(
+            QStringLiteral("--raw does not go with --seal: a seal takes its text as UTF-8, "
+                           "in any script"));
     }
-    if (sealsFile(parser) && textGiven)
-        return QStringLiteral("seal a text or a file: --file goes without --text and --text-file");
+    if (sealsFile(parser) && textGiven) {
+        return usage(
+            QStringLiteral("seal a text or a file: --file goes without --text and --text-file"));
+    }
     if (sealsFile(parser) && parser.value(file_) == QLatin1String("-")) {
-        return QStringLiteral(
-            "--file wants a file's path: a seal stores the file's name, and "
-            "standard input has none");
+        return usage(
+            QStringLiteral("--file wants a file's path: a seal stores the file's name, and "
+                           "standard input has none"));
     }
     return {};
 }
 
-std::optional<SealPassphrase> HideSealOptions::Passphrase(const QCommandLineParser& parser,
-                                                          bool json) const {
-    std::optional<SecretBytes> typed =
+Result<SealPassphrase> HideSealOptions::Passphrase(const QCommandLineParser& parser,
+                                                   bool json) const {
+    Result<SecretBytes> typed =
         ObtainPassphrase(parser, passphraseFile_, QStringLiteral("hide"), Prompt::Twice);
-    if (!typed) return std::nullopt;
+    if (!typed) return typed.failure();
     SealPassphrase passphrase{std::move(*typed), 0};
     passphrase.log10Guesses = seal::EstimateLog10Guesses(passphrase.utf8.view());
     if (!json) {
@@ -96,49 +99,45 @@ std::optional<SealPassphrase> HideSealOptions::Passphrase(const QCommandLinePars
                          seal_words::Strength(passphrase.log10Guesses));
     }
     if (!seal::IsStrongEnough(passphrase.log10Guesses) && !parser.isSet(weak_)) {
-        console::Fail(exit_status::kFailed,
-                      seal_words::TooWeak(passphrase.log10Guesses) +
-                          QStringLiteral(". Take a longer one, such as a few unrelated words, "
-                                         "or give --weak-passphrase to seal with it all the "
-                                         "same. Nothing was written."));
-        return std::nullopt;
+        return Failure(FailureKind::Seal,
+                       seal_words::TooWeak(passphrase.log10Guesses) +
+                           QStringLiteral(". Take a longer one, such as a few unrelated words, "
+                                          "or give --weak-passphrase to seal with it all the "
+                                          "same. Nothing was written."));
     }
     return passphrase;
 }
 
-std::optional<seal::Content> HideSealOptions::Content(const QCommandLineParser& parser,
-                                                      const std::optional<QString>& text,
-                                                      const FileName& textSource) const {
+Result<seal::Content> HideSealOptions::Content(const QCommandLineParser& parser,
+                                               const std::optional<QString>& text,
+                                               const FileName& textSource) const {
     if (!sealsFile(parser)) {
         // Characters given as an argument are Unicode already: UTF-8 is their exact form.
         if (text) return seal::Content::Text(StdString(text->toUtf8()));
-        const std::optional<QByteArray> bytes =
-            ReadContentBytes(textSource, QStringLiteral("text"));
-        if (!bytes) return std::nullopt;
+        const Result<QByteArray> bytes = ReadContentBytes(textSource, QStringLiteral("text"));
+        if (!bytes) return bytes.failure();
         return seal::Content::Text(StdString(*bytes));
     }
     const FileName path = InputArgument(parser.value(file_));
     const QByteArray& full = path.bytes();
     const std::string name = StdString(full.mid(full.lastIndexOf('/') + 1));
     if (const std::string problem = seal::NameProblem(name); !problem.empty()) {
-        console::Fail(
-            exit_status::kFailed,
+        return Failure(
+            FailureKind::Seal,
             QStringLiteral("Cannot seal \"%1\": %2.")
-                .arg(path.shown(), seal_words::Reason(seal::SealProblem::BadName(problem))));
-        return std::nullopt;
+                .arg(path.shown(), seal_words::Reason(seal::SealProblem::BadName(problem))),
+            path);
     }
-    const std::optional<QByteArray> bytes = ReadContentBytes(path, QStringLiteral("file"));
-    if (!bytes) return std::nullopt;
+    const Result<QByteArray> bytes = ReadContentBytes(path, QStringLiteral("file"));
+    if (!bytes) return bytes.failure();
     return seal::Content::File(name, StdString(*bytes));
 }
 
-std::optional<MessageText> SealedMessage(const seal::Content& content,
-                                         const SealPassphrase& passphrase) {
+Result<MessageText> SealedMessage(const seal::Content& content, const SealPassphrase& passphrase) {
     const seal::SealResult sealed = seal::Seal(content, passphrase.utf8.view());
     if (!sealed.ok()) {
-        console::Fail(exit_status::kFailed,
-                      QStringLiteral("Cannot seal: %1.").arg(seal_words::Reason(sealed.problem)));
-        return std::nullopt;
+        return Failure(FailureKind::Seal,
+                       QStringLiteral("Cannot seal: %1.").arg(seal_words::Reason(sealed.problem)));
     }
     MessageText message;
     message.codes = sealed.armour;
@@ -146,8 +145,8 @@ std::optional<MessageText> SealedMessage(const seal::Content& content,
     return message;
 }
 
-QString SealFitProblem(std::size_t characters, std::int64_t visited, int level, bool autoLevel,
-                       const seal::Content& content) {
+Result<void> SealFits(std::size_t characters, std::int64_t visited, int level, bool autoLevel,
+                      const seal::Content& content) {
     const std::int64_t holds = ExactMaxChars(visited, level);
     if (static_cast<std::int64_t>(characters) <= holds) return {};
     const QString room = seal_words::Room(holds, content.kind, content.name.size());
@@ -165,7 +164,9 @@ QString SealFitProblem(std::size_t characters, std::int64_t visited, int level, 
                                   .arg(takes)
                                   .arg(level)
                                   .arg(held, room);
-    return why + QStringLiteral(". A seal cut short cannot be opened, so nothing was written.");
+    return Failure(FailureKind::NoRoom,
+                   why + QStringLiteral(". A seal cut short cannot be opened, so nothing was "
+                                        "written."));
 }
 
 }  // namespace zarvik

@@ -12,6 +12,7 @@
 #include "Content.h"
 #include "FileName.h"
 #include "MessageText.h"
+#include "Result.h"
 #include "SecretInput.h"
 
 namespace zarvik {
@@ -33,21 +34,19 @@ class HideSealOptions {
     bool sealing(const QCommandLineParser& parser) const { return parser.isSet(seal_); }
     bool sealsFile(const QCommandLineParser& parser) const { return parser.isSet(file_); }
 
-    // Why the options given cannot go together; empty when they can. `textGiven` when the
-    // text comes from --text or --text-file, `raw` for --raw.
-    QString UsageProblem(const QCommandLineParser& parser, bool textGiven, bool raw) const;
+    // A Usage failure when the options given cannot go together. `textGiven` when the text
+    // comes from --text or --text-file, `raw` for --raw.
+    Result<void> RefuseUsage(const QCommandLineParser& parser, bool textGiven, bool raw) const;
 
     // The passphrase, asked twice on a terminal. Its strength is told on standard error
-    // (unless `json`), and a weak one is refused unless --weak-passphrase insists. None when
-    // it cannot be had or is refused, which has then been said.
-    std::optional<SealPassphrase> Passphrase(const QCommandLineParser& parser, bool json) const;
+    // (unless `json`), and a weak one is refused unless --weak-passphrase insists.
+    Result<SealPassphrase> Passphrase(const QCommandLineParser& parser, bool json) const;
 
     // What to seal: the file that --file names, under its base name, or else the text, from
-    // `text` (--text) or read from `textSource`, as UTF-8. None when it cannot be had, which
-    // has then been said.
-    std::optional<seal::Content> Content(const QCommandLineParser& parser,
-                                         const std::optional<QString>& text,
-                                         const FileName& textSource) const;
+    // `text` (--text) or read from `textSource`, as UTF-8.
+    Result<seal::Content> Content(const QCommandLineParser& parser,
+                                  const std::optional<QString>& text,
+                                  const FileName& textSource) const;
 
   private:
     QCommandLineOption seal_;
@@ -57,15 +56,13 @@ class HideSealOptions {
 };
 
 // The sealed content's armour, as the message hide hides: every armour character is a
-// Windows-1252 code, so it goes into the picture as a plain text's codes do. None when it
-// cannot be sealed, which has then been said.
-std::optional<MessageText> SealedMessage(const seal::Content& content,
-                                         const SealPassphrase& passphrase);
+// Windows-1252 code, so it goes into the picture as a plain text's codes do.
+Result<MessageText> SealedMessage(const seal::Content& content, const SealPassphrase& passphrase);
 
-// Why an armour of `characters` does not fit whole in `visited` pixels at `level` (for
-// --level auto, the highest), in words that end the command; empty when it fits. A seal cut
-// short opens to nothing, so it is never hidden in part.
-QString SealFitProblem(std::size_t characters, std::int64_t visited, int level, bool autoLevel,
-                       const seal::Content& content);
+// A NoRoom failure when an armour of `characters` does not fit whole in `visited` pixels at
+// `level` (for --level auto, the highest). A seal cut short opens to nothing, so it is never
+// hidden in part.
+Result<void> SealFits(std::size_t characters, std::int64_t visited, int level, bool autoLevel,
+                      const seal::Content& content);
 
 }  // namespace zarvik

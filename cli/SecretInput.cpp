@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "Console.h"
-#include "ExitStatus.h"
 #include "InputFile.h"
 
 namespace zarvik {
@@ -68,14 +67,15 @@ std::optional<SecretBytes> AskHidden(const QString& prompt) {
 
 }  // namespace
 
-std::optional<SecretBytes> SecretFromFile(const FileName& name, const QString& noun) {
+Result<SecretBytes> SecretFromFile(const FileName& name, const SecretNames& names) {
     InputFile input;
     InputBytes read{{}, input.Open(name, Streams::Read)};
     if (read.result.ok()) read = input.ReadLine(kLongestLine);
     if (!read.result.ok()) {
-        console::Fail(exit_status::kFailed, QStringLiteral("Cannot read the %1 from \"%2\": %3.")
-                                                .arg(noun, name.shown(), read.result.reason()));
-        return std::nullopt;
+        return Failure(names.kind,
+                       QStringLiteral("Cannot read the %1 from \"%2\": %3.")
+                           .arg(names.noun, name.shown(), read.result.reason()),
+                       name);
     }
     // A file written on Windows ends its lines with CR LF.
     QByteArray line = std::move(read.bytes);
@@ -84,23 +84,18 @@ std::optional<SecretBytes> SecretFromFile(const FileName& name, const QString& n
     return SecretBytes(std::move(line));
 }
 
-std::optional<SecretBytes> SecretFromTerminal(const SecretNames& names, const QString& command,
-                                              Prompt prompt) {
+Result<SecretBytes> SecretFromTerminal(const SecretNames& names, const QString& command,
+                                       Prompt prompt) {
     std::optional<SecretBytes> first = AskHidden(names.prompt + QStringLiteral(": "));
-    if (!first) {
-        console::Fail(exit_status::kFailed,
-                      QStringLiteral("%1 got no %2").arg(command, names.noun));
-        return std::nullopt;
-    }
-    if (prompt == Prompt::Once) return first;
+    if (!first) return Failure(names.kind, QStringLiteral("%1 got no %2").arg(command, names.noun));
+    if (prompt == Prompt::Once) return std::move(*first);
     const std::optional<SecretBytes> again = AskHidden(names.prompt + QStringLiteral(" again: "));
     if (!again || again->bytes() != first->bytes()) {
-        console::Fail(
-            exit_status::kFailed,
+        return Failure(
+            names.kind,
             QStringLiteral("the two %1s typed differ; nothing was written").arg(names.noun));
-        return std::nullopt;
     }
-    return first;
+    return std::move(*first);
 }
 
 }  // namespace zarvik

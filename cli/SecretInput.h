@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "FileName.h"
+#include "Result.h"
 
 namespace zarvik {
 
@@ -50,21 +51,22 @@ enum class Prompt {
     Twice,  // for a secret that goes into a picture: a typing error would lose the text
 };
 
-// What a secret is called in prompts and messages.
+// What a secret is called in prompts and messages, and the kind of failure it gives.
 struct SecretNames {
     QString noun;    // "password": "hide got no password"
     QString prompt;  // "Password": the prompts "Password: " and "Password again: "
+    FailureKind kind = FailureKind::Password;
 };
 
 // The first line of the file named by its bytes, without its line break (LF or CR LF). A
 // named pipe is opened without waiting for a writer; one that nothing was written to is
-// refused. None when it cannot be read, which has then been said on standard error.
-std::optional<SecretBytes> SecretFromFile(const FileName& name, const QString& noun);
+// refused.
+Result<SecretBytes> SecretFromFile(const FileName& name, const SecretNames& names);
 
 // A line typed on the terminal (standard input) without echo, asked once or twice; when
-// twice, the two must match. None at the end of input or when they differ, which has then
-// been said on standard error; `command` names the command in that message.
-std::optional<SecretBytes> SecretFromTerminal(const SecretNames& names, const QString& command,
-                                              Prompt prompt);
+// twice, the two must match. A failure at the end of input or when they differ; `command`
+// names the command in its words.
+Result<SecretBytes> SecretFromTerminal(const SecretNames& names, const QString& command,
+                                       Prompt prompt);
 
 }  // namespace zarvik

@@ -1,7 +1,5 @@
 #include "StreamInput.h"
 
-#include "Console.h"
-#include "ExitStatus.h"
 #include "InputFile.h"
 
 namespace zarvik {
@@ -10,11 +8,11 @@ namespace {
 
 const QString kStandardStream = QStringLiteral("-");
 
-int TextFailed(const FileName& source, const QString& why) {
+Failure TextFailed(const FileName& source, const QString& why) {
     const QString name =
         source.isStream() ? source.shown() : QStringLiteral("\"%1\"").arg(source.shown());
-    return console::Fail(exit_status::kFailed,
-                         QStringLiteral("Cannot read the text from %1: %2.").arg(name, why));
+    return {FailureKind::Text, QStringLiteral("Cannot read the text from %1: %2.").arg(name, why),
+            source};
 }
 
 }  // namespace
@@ -29,19 +27,15 @@ FileName OutputArgument(const QString& argument) {
                                        : FileName::FromArgument(argument);
 }
 
-std::optional<QByteArray> ReadTextBytes(const FileName& source, qint64 bound) {
+Result<QByteArray> ReadTextBytes(const FileName& source, qint64 bound) {
     InputFile input;
     InputBytes read{{}, input.Open(source, Streams::Read)};
     if (read.result.ok()) read = input.ReadAll(bound);
     if (read.result.kind() == FileResult::Kind::TooLong) {
-        TextFailed(source, read.result.reason() +
-                               QStringLiteral(", far more text than this picture can hold"));
-        return std::nullopt;
+        return TextFailed(source, read.result.reason() +
+                                      QStringLiteral(", far more text than this picture can hold"));
     }
-    if (!read.result.ok()) {
-        TextFailed(source, read.result.reason());
-        return std::nullopt;
-    }
+    if (!read.result.ok()) return TextFailed(source, read.result.reason());
     return std::move(read.bytes);
 }
 

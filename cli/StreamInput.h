@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 #include "FileName.h"
+#include "Result.h"
 
 namespace zarvik {
 
@@ -16,8 +16,7 @@ FileName OutputArgument(const QString& argument);
 // The text's bytes from a file, a pipe or standard input, read as a stream up to `bound`
 // bytes, so that a device without end (/dev/zero) is refused rather than read until memory
 // runs out; a named pipe is opened without waiting for a writer, and one that nothing was
-// written to is refused. None when they cannot be read or go past the bound, which has then
-// been said.
-std::optional<QByteArray> ReadTextBytes(const FileName& source, qint64 bound);
+// written to is refused. A Text failure when they cannot be read or go past the bound.
+Result<QByteArray> ReadTextBytes(const FileName& source, qint64 bound);
 
 }  // namespace zarvik

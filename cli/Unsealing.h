@@ -11,6 +11,7 @@
 #include "Batch.h"
 #include "Content.h"
 #include "FileName.h"
+#include "Result.h"
 #include "SecretInput.h"
 
 namespace zarvik {
@@ -26,38 +27,38 @@ class Unsealing {
 
     QList<QCommandLineOption> options() const { return {noUnseal_, output_, passphraseFile_}; }
 
-    // Why the options given cannot go together for `pictures` pictures; empty when they can.
-    QString UsageProblem(qsizetype pictures, bool showAll, bool json) const;
+    // A Usage failure when the options given cannot go together for `pictures` pictures.
+    Result<void> RefuseUsage(qsizetype pictures, bool showAll, bool json) const;
 
     // Whether read opens what it found rather than print it: a complete message that starts
     // as a seal does, unless --no-unseal.
     bool Wants(std::string_view found, bool complete) const;
 
     // Opens the seal found in `picture` at `level` and delivers its content; gives read's
-    // exit status for the picture: 4 when the seal is damaged or the passphrase wrong.
-    int Open(std::string_view armour, const FileName& picture, int level, bool json, Batch& batch);
+    // exit status for the picture, or an Unseal failure when the seal is damaged or the
+    // passphrase wrong.
+    Result<int> Open(std::string_view armour, const FileName& picture, int level, bool json,
+                     Batch& batch);
 
   private:
     // Where the content went: for people (empty for a text on standard output), and for the
-    // JSON's "output" (empty unless a file was written); or the status it could not go with.
+    // JSON's "output" (empty unless a file was written).
     struct Delivered {
-        int status = 0;
         QString where;
         QString output;
     };
     // Puts the content where it goes: standard output, the path the user named, or a new
     // file under the stored name; with --json and no --output, a text goes into the JSON.
-    Delivered Deliver(const seal::Content& content, bool json) const;
+    Result<Delivered> Deliver(const seal::Content& content) const;
 
-    // Null when it cannot be had, which has then been said (and is not asked again).
-    const SecretBytes* Passphrase();
+    // Asked for once, for the first seal; a failure then, and for every later seal.
+    Result<const SecretBytes*> Passphrase(const FileName& picture);
 
     const QCommandLineParser& parser_;
     QCommandLineOption noUnseal_;
     QCommandLineOption output_;
     QCommandLineOption passphraseFile_;
-    std::optional<SecretBytes> passphrase_;
-    bool asked_ = false;
+    std::optional<Result<SecretBytes>> passphrase_;
 };
 
 }  // namespace zarvik

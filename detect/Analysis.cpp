@@ -26,7 +26,7 @@ double PictureAnalysis::LargestSpa() const {
     return std::max({channels[0].spa, channels[1].spa, channels[2].spa});
 }
 
-PictureAnalysis Analyse(const Raster& picture) {
+PictureAnalysis Analyse(const ConstRaster& picture) {
     const PixelCounts counts = CountPixels(picture, kCurvePoints);
     PictureAnalysis analysis;
     for (int ch = 0; ch < kChannels; ++ch) {

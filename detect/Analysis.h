@@ -50,6 +50,6 @@ struct PictureAnalysis {
 
 // Runs the three detectors over every pixel of the picture: an analyst does not know which
 // pixels a password picks. One pass over the pixels, then arithmetic.
-PictureAnalysis Analyse(const Raster& picture);
+PictureAnalysis Analyse(const ConstRaster& picture);
 
 }  // namespace zarvik::detect

@@ -32,7 +32,7 @@ struct Band {
 };
 
 template <class Counter>
-void CountBand(const Raster& picture, const std::vector<std::int64_t>& ends, bool plain,
+void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
                Band& band) {
     const int width = picture.width();
     Counter values;
@@ -64,7 +64,7 @@ void CountBand(const Raster& picture, const std::vector<std::int64_t>& ends, boo
     band.values = values.Total();
 }
 
-void CountBand(const Raster& picture, const std::vector<std::int64_t>& ends, bool plain,
+void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
                Band& band) {
     const std::int64_t pixels = std::int64_t{band.endRow - band.firstRow} * picture.width();
     const auto runs = static_cast<std::int64_t>(band.prefixes.size()) + 1;
@@ -80,7 +80,7 @@ Histograms Add(Histograms a, const Histograms& b) {
     return a;
 }
 
-PixelCounts Count(const Raster& picture, int prefixes, bool plain, unsigned threads) {
+PixelCounts Count(const ConstRaster& picture, int prefixes, bool plain, unsigned threads) {
     const std::int64_t pixels = std::int64_t{picture.width()} * picture.height();
     std::vector<std::int64_t> ends;
     for (int i = 1; i <= prefixes; ++i) ends.push_back(PrefixEnd(pixels, i, prefixes));
@@ -135,11 +135,11 @@ std::int64_t PrefixEnd(std::int64_t pixels, int i, int count) {
     return pixels / count * i + pixels % count * i / count;
 }
 
-PixelCounts CountPixels(const Raster& picture, int prefixes, unsigned threads) {
+PixelCounts CountPixels(const ConstRaster& picture, int prefixes, unsigned threads) {
     return Count(picture, prefixes, false, threads);
 }
 
-PixelCounts CountPixelsPlain(const Raster& picture, int prefixes) {
+PixelCounts CountPixelsPlain(const ConstRaster& picture, int prefixes) {
     return Count(picture, prefixes, true, 1);
 }
 

@@ -41,10 +41,10 @@ std::int64_t PrefixEnd(std::int64_t pixels, int i, int count);
 // counts at each of `prefixes` prefixes. A picture of more than a few megapixels is split
 // into bands of rows, one for each of the processor's cores (up to four); `threads`, when
 // not 0, sets the number of bands.
-PixelCounts CountPixels(const Raster& picture, int prefixes, unsigned threads = 0);
+PixelCounts CountPixels(const ConstRaster& picture, int prefixes, unsigned threads = 0);
 
 // The same counts, one value at a time from the definitions: the reference that the fast
 // pass is checked against.
-PixelCounts CountPixelsPlain(const Raster& picture, int prefixes);
+PixelCounts CountPixelsPlain(const ConstRaster& picture, int prefixes);
 
 }  // namespace zarvik::detect

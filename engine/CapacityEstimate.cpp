@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Captions.h"
 #include "Payload.h"
 
 namespace zarvik {
@@ -17,9 +18,8 @@ std::int64_t EstimateMaxChars(const StepSequence& steps, int level, int width, i
 }
 
 std::string EstimateLabel(std::string_view password, int level, int width, int height) {
-    const std::string prefix = "Approx. Max Chars: ";
-    if (password.empty()) return prefix + "Password needed";
-    return prefix + std::to_string(EstimateMaxChars(StepSequence(password), level, width, height));
+    if (password.empty()) return captions::ApproxMaxChars(std::nullopt);
+    return captions::ApproxMaxChars(EstimateMaxChars(StepSequence(password), level, width, height));
 }
 
 }  // namespace zarvik

@@ -18,7 +18,8 @@ std::int64_t PixelsEmbedded(std::size_t textLength, int level) {
 
 int LargestChange(int level) { return level >= 8 ? 255 : (1 << level) - 1; }
 
-WalkSnapshot::WalkSnapshot(const Raster& raster, const StepSequence& steps, std::int64_t pixels) {
+WalkSnapshot::WalkSnapshot(const ConstRaster& raster, const StepSequence& steps,
+                           std::int64_t pixels) {
     before_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(pixels, 0)));
     PixelWalker walker(raster, steps);
     walker.Advance(pixels, [&](const std::uint32_t* words, std::ptrdiff_t step, std::int64_t n) {
@@ -26,7 +27,7 @@ WalkSnapshot::WalkSnapshot(const Raster& raster, const StepSequence& steps, std:
     });
 }
 
-ChangeStats WalkSnapshot::Compare(const Raster& after, const StepSequence& steps) const {
+ChangeStats WalkSnapshot::Compare(const ConstRaster& after, const StepSequence& steps) const {
     ChangeStats stats;
     double squares = 0;
     std::size_t next = 0;

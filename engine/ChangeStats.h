@@ -29,10 +29,10 @@ int LargestChange(int level);
 // so that the change can be measured afterwards without a copy of the whole picture.
 class WalkSnapshot {
   public:
-    WalkSnapshot(const Raster& raster, const StepSequence& steps, std::int64_t pixels);
+    WalkSnapshot(const ConstRaster& raster, const StepSequence& steps, std::int64_t pixels);
 
     // Compares the same pixels of `after` (the same picture, same size) with those kept.
-    ChangeStats Compare(const Raster& after, const StepSequence& steps) const;
+    ChangeStats Compare(const ConstRaster& after, const StepSequence& steps) const;
 
   private:
     std::vector<std::uint32_t> before_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "BitString.h"
+#include "Captions.h"
 #include "LowBitsMatcher.h"
 #include "Payload.h"
 #include "PayloadCutter.h"
@@ -21,7 +22,7 @@ constexpr const char* kMarkerText =
 // Pixels handled between two looks at the progress bar.
 constexpr std::int64_t kBlock = 1 << 16;
 
-std::string ActualLabel(std::int32_t chars) { return "Actual Max Chars: " + std::to_string(chars); }
+std::string ActualLabel(std::int32_t chars) { return captions::ActualMaxChars(chars); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace zarvik {
 
-std::int64_t VisitedPixels(const Raster& raster, const StepSequence& steps) {
+std::int64_t VisitedPixels(const ConstRaster& raster, const StepSequence& steps) {
     PixelWalker walker(raster, steps);
     return walker.Advance(std::numeric_limits<std::int64_t>::max(),
                           [](const std::uint32_t*, std::ptrdiff_t, std::int64_t) {});

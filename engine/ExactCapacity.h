@@ -10,7 +10,7 @@ namespace zarvik {
 
 // How many pixels the password's walk visits. The same pixels carry the message at every
 // level, so one walk answers for all 24.
-std::int64_t VisitedPixels(const Raster& raster, const StepSequence& steps);
+std::int64_t VisitedPixels(const ConstRaster& raster, const StepSequence& steps);
 
 // The most characters of text that fit whole, the frame and its closing marker included,
 // when `visited` pixels carry `level` bits each.

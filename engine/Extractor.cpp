@@ -88,7 +88,7 @@ Verdict TakeText(EngineState& state, ChunkJoiner& joiner, const std::uint32_t* w
 
 // Reads one level's walk. Returns false when the search must stop at once (a complete
 // message).
-bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& state, int level,
+bool ReadLevel(const ConstRaster& raster, const StepSequence& steps, EngineState& state, int level,
                bool showAll, ProgressMeter& meter) {
     state.msg.clear();
     state.curintext = 1;
@@ -137,7 +137,7 @@ bool ReadLevel(const Raster& raster, const StepSequence& steps, EngineState& sta
             const std::int64_t bitsNeeded = 8 * (charsBefore + static_cast<std::int64_t>(used));
             const std::int64_t pixels = (bitsNeeded - bitsBefore + level - 1) / level;
             PixelWalker replay = blockStart;
-            replay.Advance(pixels, [](std::uint32_t*, std::ptrdiff_t, std::int64_t) {});
+            replay.Advance(pixels, [](const std::uint32_t*, std::ptrdiff_t, std::int64_t) {});
             state.x = replay.lastX();
             state.y = replay.lastY();
             state.curintext = verdict == Verdict::GiveUp ? -1 : 1;
@@ -181,7 +181,7 @@ LevelOutcome OutcomeOf(const EngineState& state, int level) {
 
 }  // namespace
 
-ReadReport Extract(const Raster& raster, const StepSequence& steps, EngineState& state,
+ReadReport Extract(const ConstRaster& raster, const StepSequence& steps, EngineState& state,
                    ReadHost& host, ProgressSink* progress) {
     state.completedmsg = false;
     ProgressMeter meter(progress, std::int64_t{raster.width()} * raster.height());

@@ -57,8 +57,9 @@ struct ReadReport {
 };
 
 // Tries the levels 1 to 24 in turn, each from the top-left pixel, and stops at the first
-// that yields text. The text found is left in `state.msg` (Windows-1252 codes).
-ReadReport Extract(const Raster& raster, const StepSequence& steps, EngineState& state,
+// that yields text. The text found is left in `state.msg` (Windows-1252 codes). A read never
+// writes a pixel, so it takes a view that cannot.
+ReadReport Extract(const ConstRaster& raster, const StepSequence& steps, EngineState& state,
                    ReadHost& host, ProgressSink* progress = nullptr);
 
 }  // namespace zarvik

@@ -15,10 +15,12 @@ namespace zarvik {
 //
 // The walker hands out visited pixels in runs rather than one by one: when every stride
 // is the same, all the pixels it visits in one row form one evenly spaced run, which the
-// caller's loop can process at memory speed.
+// caller's loop can process at memory speed. The runs are writable only over a Raster: a
+// walker over a ConstRaster hands out words to read.
+template <class Word>
 class PixelWalker {
   public:
-    PixelWalker(const Raster& raster, const StepSequence& steps)
+    PixelWalker(const BasicRaster<Word>& raster, const StepSequence& steps)
         : raster_(raster), strides_(steps.strides().data()), count_(steps.size()) {
         const auto& s = steps.strides();
         if (std::all_of(s.begin(), s.end(), [&](int stride) { return stride == s.front(); }))
@@ -39,7 +41,7 @@ class PixelWalker {
                 ++y_;
                 continue;
             }
-            std::uint32_t* row = raster_.row(y_);
+            Word* row = raster_.row(y_);
             if (uniform_ > 0) {
                 const std::int64_t n =
                     std::min<std::int64_t>((W - 1 - x_) / uniform_ + 1, count - done);
@@ -69,7 +71,7 @@ class PixelWalker {
     std::int32_t lastY() const { return lastY_; }
 
   private:
-    Raster raster_;
+    BasicRaster<Word> raster_;
     const int* strides_;
     std::size_t count_;
     std::size_t next_ = 0;
@@ -83,13 +85,13 @@ class PixelWalker {
 // One pixel at a time, for callers that need each position: `visit(word, x, y)` returns
 // false to end the walk there. `x` and `y` are left at the pixel that ended the walk, or
 // where the walk ran off the picture.
-template <class Visit>
-void WalkPixels(const Raster& raster, const StepSequence& steps, std::int32_t& x, std::int32_t& y,
-                Visit&& visit) {
+template <class Word, class Visit>
+void WalkPixels(const BasicRaster<Word>& raster, const StepSequence& steps, std::int32_t& x,
+                std::int32_t& y, Visit&& visit) {
     PixelWalker walker(raster, steps);
-    std::uint32_t* word = nullptr;
-    while (walker.Advance(
-               1, [&](std::uint32_t* first, std::ptrdiff_t, std::int64_t) { word = first; }) == 1) {
+    Word* word = nullptr;
+    while (walker.Advance(1, [&](Word* first, std::ptrdiff_t, std::int64_t) { word = first; }) ==
+           1) {
         if (!visit(*word, walker.lastX(), walker.lastY())) {
             x = walker.lastX();
             y = walker.lastY();

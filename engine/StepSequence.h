@@ -18,7 +18,6 @@ class StepSequence {
 
     const std::vector<int>& strides() const { return strides_; }
     std::size_t size() const { return strides_.size(); }
-    int operator[](std::size_t i) const { return strides_[i]; }
 
     // The sum of the strides divided by their number.
     double average() const;

@@ -7,4 +7,8 @@ namespace zarvik {
 
 QString GroupedNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
+QString Counted(qint64 n, const QString& one, const QString& many) {
+    return GroupedNumber(n) + QLatin1Char(' ') + ForCount(n, one, many);
+}
+
 }  // namespace zarvik

@@ -8,4 +8,13 @@ namespace zarvik {
 // Digits grouped by thousands, the same on every machine: how every message gives a number.
 QString GroupedNumber(qint64 n);
 
+// A count with its noun, as every message gives one: "0 characters", "1 character",
+// "1,234,567 characters". `one` serves for exactly one, `many` for every other count.
+QString Counted(qint64 n, const QString& one, const QString& many);
+
+// The word that agrees with a count of `n` ("was" or "were"): `one` for exactly one.
+inline QString ForCount(qint64 n, const QString& one, const QString& many) {
+    return n == 1 ? one : many;
+}
+
 }  // namespace zarvik

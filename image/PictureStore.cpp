@@ -32,7 +32,7 @@ Raster PictureStore::raster() {
     return RasterOf(picture_);
 }
 
-Raster PictureStore::readOnlyRaster() const { return ReadOnlyRasterOf(picture_); }
+ConstRaster PictureStore::readOnlyRaster() const { return ReadOnlyRasterOf(picture_); }
 
 StoreResult PictureStore::LoadPictureFile(const FileName& path, ProgressSink* progress,
                                           Streams streams) {

@@ -56,7 +56,7 @@ class PictureStore {
     Raster raster();
 
     // The working picture's pixels for reading only, without parting it from the backup.
-    Raster readOnlyRaster() const;
+    ConstRaster readOnlyRaster() const;
 
     // Decodes the whole file first; only then the working picture takes it, W and H become
     // its size, and the backup shares it. Writes to the previous picture are dropped.

@@ -68,8 +68,10 @@ StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
     const qint64 expected = BmpWriter::FileSize(picture.width(), picture.height());
     if (file.size() != expected) {
         return StoreResult::NotVerified(
-            path, QStringLiteral("%1 bytes where %2 were written")
-                      .arg(GroupedNumber(file.size()), GroupedNumber(expected)));
+            path, QStringLiteral("%1 where %2 %3 written")
+                      .arg(Counted(file.size(), QStringLiteral("byte"), QStringLiteral("bytes")),
+                           GroupedNumber(expected),
+                           ForCount(expected, QStringLiteral("was"), QStringLiteral("were"))));
     }
     ComparingDevice compare(file);
     if (BmpWriter::Write(picture, compare)) return {};

@@ -79,9 +79,12 @@ StoreResult StoreResult::PipeWithoutWriter(const QString& path) {
 
 StoreResult StoreResult::Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent) {
     return {Kind::Truncated,
-            QStringLiteral("Cannot load %1: the file is cut short. Its pixels need %2 bytes, "
-                           "but only %3 are there.")
-                .arg(Quoted(path), GroupedNumber(bytesNeeded), GroupedNumber(bytesPresent))};
+            QStringLiteral("Cannot load %1: the file is cut short. Its pixels need %2, but "
+                           "only %3 %4 there.")
+                .arg(Quoted(path),
+                     Counted(bytesNeeded, QStringLiteral("byte"), QStringLiteral("bytes")),
+                     GroupedNumber(bytesPresent),
+                     ForCount(bytesPresent, QStringLiteral("is"), QStringLiteral("are")))};
 }
 
 StoreResult StoreResult::NotAPicture(const QString& path) {

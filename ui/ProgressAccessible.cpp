@@ -1,6 +1,7 @@
 #include "ProgressAccessible.h"
 
 #include "ProgressShape.h"
+#include "ProgressTrack.h"
 
 namespace zarvik {
 namespace {

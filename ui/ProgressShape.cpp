@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "ProgressAccessible.h"
-
 namespace zarvik {
 
 namespace {
@@ -17,11 +15,6 @@ int TrackWidth(const QWidget* track) {
 }
 
 }  // namespace
-
-ProgressTrack::ProgressTrack(QWidget* parent) : QFrame(parent) {
-    ProgressAccessible::Install();
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-}
 
 ProgressShape::ProgressShape(QWidget* track) : QWidget(track) {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QFrame>
 #include <QWidget>
 
 namespace zarvik {
 
 // The progress bar: a rectangle without outline, filled with pure green. Only its width
-// ever changes; its track (the bordered box it sits in) clips it.
+// ever changes; its track (ProgressTrack, the bordered box it sits in) clips it.
 class ProgressShape : public QWidget {
     Q_OBJECT
 
@@ -20,15 +19,6 @@ class ProgressShape : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// The progress bar's track: a box with a single border that holds the shape and clips it.
-// Assistive tools hear it as a progress bar.
-class ProgressTrack : public QFrame {
-    Q_OBJECT
-
-  public:
-    explicit ProgressTrack(QWidget* parent = nullptr);
 };
 
 }  // namespace zarvik

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "CapacityEstimate.h"
+#include "Captions.h"
 #include "CommonDialog.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
@@ -29,6 +30,7 @@
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
+#include "ProgressTrack.h"
 #include "QtEngine.h"
 #include "QtFeedback.h"
 #include "StepSequence.h"
@@ -102,8 +104,8 @@ void frmMain::FitLayout() {
         // "Text:" stays left of the message box and "Password:" left of the password.
         {{480, 0}, caption(Label1, Label1->text())},
         {{840, 288}, caption(Label2, Label2->text())},
-        {{1560, 252}, caption(lblInterfere, QStringLiteral("Interference Level: 24"))},
-        {{3612, 252}, caption(lblMaxChars, QStringLiteral("Approx. Max Chars: Password needed"))},
+        {{1560, 252}, caption(lblInterfere, Words(captions::InterferenceLevel(kMaxLevel)))},
+        {{3612, 252}, caption(lblMaxChars, Words(captions::ApproxMaxChars(std::nullopt)))},
         {{3372, 252}, chkShowAll->sizeHint()},
         {{0, 288}, {0, txtPassword->minimumSizeHint().height()}},
         {{0, 252}, {0, hscInterfere->sizeHint().height()}},
@@ -370,11 +372,11 @@ QString frmMain::ExactCapacityText() const {
     const std::string password = CodesOf(txtPassword->text());
     if (password.empty() || store_.state() == PictureStore::State::Empty)
         return seal_->isSet() ? seal_->ExactText(std::nullopt)
-                              : QStringLiteral("Exact Max Chars: Password needed");
+                              : Words(captions::ExactMaxChars(std::nullopt));
     const std::int64_t visited = VisitedPixels(store_.readOnlyRaster(), StepSequence(password));
     const std::int64_t chars = ExactMaxChars(visited, hscInterfere->value());
     if (seal_->isSet()) return seal_->ExactText(chars);
-    return QStringLiteral("Exact Max Chars: %1").arg(chars);
+    return Words(captions::ExactMaxChars(chars));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -467,7 +469,7 @@ void frmMain::cmdRead_Click() {
 }
 
 void frmMain::hscInterfere_Change() {
-    lblInterfere->setText(QStringLiteral("Interference Level: %1").arg(hscInterfere->value()));
+    lblInterfere->setText(Words(captions::InterferenceLevel(hscInterfere->value())));
     txtPassword_KeyUp();
 }
 

@@ -60,7 +60,16 @@ TEST_F(BatchTest, JsonGivesOneLineForEachFileWithItsName) {
     EXPECT_EQ(a[QStringLiteral("file")].toString(), files[0]);
     EXPECT_EQ(a[QStringLiteral("text")].toString(), QStringLiteral("one"));
     EXPECT_EQ(a[QStringLiteral("report")].toString(), QStringLiteral("found"));
-    EXPECT_EQ(b, (QJsonObject{{QStringLiteral("file"), files[1]}, {QStringLiteral("status"), 2}}));
+    // The file that is no picture: its status, and why, for a script to tell apart.
+    EXPECT_EQ(b[QStringLiteral("file")].toString(), files[1]);
+    EXPECT_EQ(b[QStringLiteral("status")].toInt(), 2);
+    const QJsonObject error = b[QStringLiteral("error")].toObject();
+    EXPECT_EQ(error[QStringLiteral("kind")].toString(), QStringLiteral("load"));
+    EXPECT_EQ(error[QStringLiteral("file")].toString(), files[1]);
+    EXPECT_TRUE(error[QStringLiteral("detail")].toString().startsWith(
+        QStringLiteral("Cannot load \"%1\": ").arg(files[1])))
+        << error[QStringLiteral("detail")].toString().toStdString();
+    EXPECT_EQ(b.size(), 3);
     EXPECT_EQ(c[QStringLiteral("file")].toString(), files[2]);
     EXPECT_EQ(c[QStringLiteral("text")].toString(), QStringLiteral("two"));
 }

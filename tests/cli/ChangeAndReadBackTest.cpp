@@ -90,24 +90,40 @@ TEST_F(CliTest, CapacityGivesTheLargestChangeOfEachLevel) {
 }
 
 // A file that does not read back as it was saved is a failure: status 2, the first byte that
-// differs named, and no success line on standard output.
+// differs named, and no success line on standard output; with --json, the failure's kind.
 TEST_F(CliTest, HideThatReadsBackDifferentlyFails) {
     const QString in = MakePicture(16, 8);
     const QString out = Path(QStringLiteral("out.bmp"));
-    QProcess process;
-    process.start(QStringLiteral(ZARVIK_CLI_TAMPERED),
-                  {in, out, QStringLiteral("-p"), QStringLiteral("A"), QStringLiteral("-l"),
-                   QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("hi")});
-    ASSERT_TRUE(process.waitForStarted());
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(60'000));
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_EQ(process.readAllStandardOutput(), "");
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_TRUE(err.contains(
+    const auto hide = [&](const QStringList& more) {
+        QProcess process;
+        process.start(
+            QStringLiteral(ZARVIK_CLI_TAMPERED),
+            QStringList{in, out, QStringLiteral("-p"), QStringLiteral("A"), QStringLiteral("-l"),
+                        QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("hi")} +
+                more);
+        CliRun run;
+        if (!process.waitForStarted()) return run;
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60'000)) return run;
+        run.status = process.exitCode();
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    };
+    const CliRun plain = hide({});
+    EXPECT_EQ(plain.status, 2);
+    EXPECT_EQ(plain.out, "");
+    EXPECT_TRUE(plain.errText().contains(
         QStringLiteral("Saved \"%1\", but reading it back found other bytes from byte 57 on")
             .arg(out)))
-        << err.toStdString();
+        << plain.err.toStdString();
+
+    const CliRun json = hide({QStringLiteral("--json")});
+    EXPECT_EQ(json.status, 2);
+    const QJsonObject error =
+        QJsonDocument::fromJson(json.out).object()[QStringLiteral("error")].toObject();
+    EXPECT_EQ(error[QStringLiteral("kind")].toString(), QStringLiteral("verify"));
+    EXPECT_EQ(error[QStringLiteral("file")].toString(), out);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <random>
 #include <string>
 
 #include "BmpWriter.h"
 #include "CliProcess.h"
+#include "QtPictures.h"
 #include "TestNames.h"
 
 namespace zarvik::test {
@@ -24,14 +24,8 @@ class CliTest : public testing::Test {
     // A 24-bit BMP of seeded random colours, as the window saves them.
     QString MakePicture(int width, int height, const QString& name = QStringLiteral("in.bmp"),
                         unsigned seed = 1) {
-        QImage picture(width, height, QImage::Format_RGBX8888);
-        std::mt19937 random(seed);
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
-        }
         const QString path = Path(name);
-        EXPECT_TRUE(BmpWriter::Save(picture, path).ok());
+        EXPECT_TRUE(BmpWriter::Save(NoisePicture(width, height, seed), path).ok());
         return path;
     }
 

@@ -21,7 +21,7 @@ constexpr int kHeight = 384;
 // and the same with the low bit of every value randomised.
 class DetectTest : public CliTest {
   protected:
-    QString Save(const Picture& picture, const QString& name) {
+    QString Save(const test::MemoryPicture& picture, const QString& name) {
         QImage image(picture.width, picture.height, QImage::Format_RGB32);
         for (int y = 0; y < picture.height; ++y) {
             std::memcpy(image.scanLine(y), &picture.words[static_cast<std::size_t>(y) * kWidth],
@@ -35,7 +35,7 @@ class DetectTest : public CliTest {
         return Save(detect::test::SmoothPicture(kWidth, kHeight, 21), name);
     }
     QString Randomised(const QString& name = QStringLiteral("random.bmp")) {
-        Picture picture = detect::test::SmoothPicture(kWidth, kHeight, 21);
+        test::MemoryPicture picture = detect::test::SmoothPicture(kWidth, kHeight, 21);
         detect::test::ReplaceLowBits(picture, 1.0, 8);
         return Save(picture, name);
     }

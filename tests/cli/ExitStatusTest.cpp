@@ -51,37 +51,40 @@ TEST_F(ExitStatusTest, WholeTextAndCompleteMessageGiveZero) {
     EXPECT_EQ(found.out, "1234567");
 }
 
-// All but the closing marker fits: the picture is written, the window's box text is shown,
-// and a reader finds the text but calls it incomplete.
-TEST_F(ExitStatusTest, MissingClosingMarkerGivesThree) {
-    const CliRun hidden = Hide(QStringLiteral("12345678"));
+struct PartialHide {
+    const char* name;
+    QString text;
+    const char* box;   // the window's message box, on standard error
+    QByteArray found;  // what a reader finds
+};
+
+void PrintTo(const PartialHide& row, std::ostream* os) { *os << row.name; }
+
+class PartialHideTest : public ExitStatusTest, public testing::WithParamInterface<PartialHide> {};
+
+// The text is cut, or all but its closing marker fits: the picture is written, the window's
+// box text is shown, and a reader finds the text but calls it incomplete.
+TEST_P(PartialHideTest, GivesThreeAndAReaderFindsItIncomplete) {
+    const CliRun hidden = Hide(GetParam().text);
     EXPECT_EQ(hidden.status, 3);
     EXPECT_EQ(hidden.out, "Actual Max Chars: 9\n");
-    EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(kMarkerText) +
+    EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(GetParam().box) +
                                             QStringLiteral("\nChanged pixels: ")))
         << hidden.err.toStdString();
 
     const CliRun found = Read();
     EXPECT_EQ(found.status, 3);
-    EXPECT_EQ(found.out, "12345678");
+    EXPECT_EQ(found.out, GetParam().found);
     EXPECT_EQ(found.err,
               QByteArray("Interference Level: 1\nIncomplete message found.\n") + kCutHint);
 }
 
-TEST_F(ExitStatusTest, CutTextGivesThree) {
-    const CliRun hidden = Hide(QStringLiteral("abcdefghijkl"));
-    EXPECT_EQ(hidden.status, 3);
-    EXPECT_EQ(hidden.out, "Actual Max Chars: 9\n");
-    EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(kCutText) +
-                                            QStringLiteral("\nChanged pixels: ")))
-        << hidden.err.toStdString();
-
-    const CliRun found = Read();
-    EXPECT_EQ(found.status, 3);
-    EXPECT_EQ(found.out, "abcdefgh");
-    EXPECT_EQ(found.err,
-              QByteArray("Interference Level: 1\nIncomplete message found.\n") + kCutHint);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Hides, PartialHideTest,
+    testing::Values(PartialHide{"MissingClosingMarker", QStringLiteral("12345678"), kMarkerText,
+                                "12345678"},
+                    PartialHide{"CutText", QStringLiteral("abcdefghijkl"), kCutText, "abcdefgh"}),
+    ByName());
 
 // At level 24 the 128 pixels hold 384 - 9 characters; --level auto writes nothing when even
 // that is too few.
@@ -236,20 +239,32 @@ INSTANTIATE_TEST_SUITE_P(
                             QStringLiteral("not a picture")}),
     ByName());
 
-TEST_F(ExitStatusTest, MissingInGivesTheStoresOwnMessage) {
-    const QString missing = Path(QStringLiteral("nowhere.bmp"));
+struct UnreadableIn {
+    const char* name;
+    QString file;  // in the test's folder; empty for the folder itself
+    StoreResult (*message)(const QString& path);
+};
+
+void PrintTo(const UnreadableIn& row, std::ostream* os) { *os << row.name; }
+
+class UnreadableInTest : public CliTest, public testing::WithParamInterface<UnreadableIn> {};
+
+// The store's own message, said once and nothing besides, with status 2.
+TEST_P(UnreadableInTest, GivesTwoAndTheStoresOwnMessage) {
+    const QString in = GetParam().file.isEmpty() ? folder.path() : Path(GetParam().file);
     const CliRun run =
-        RunCli({QStringLiteral("read"), missing, QStringLiteral("-p"), QStringLiteral("A")});
-    EXPECT_EQ(run.errText(), QStringLiteral("zarvik-cli: ") +
-                                 StoreResult::NotFound(missing).message() + QLatin1Char('\n'));
+        RunCli({QStringLiteral("read"), in, QStringLiteral("-p"), QStringLiteral("A")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errText(), QStringLiteral("zarvik-cli: ") + GetParam().message(in).message() +
+                                 QLatin1Char('\n'));
+    EXPECT_EQ(run.out, "");
 }
 
-TEST_F(ExitStatusTest, InThatIsAFolderGivesTwo) {
-    const CliRun run =
-        RunCli({QStringLiteral("read"), folder.path(), QStringLiteral("-p"), QStringLiteral("A")});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.errText().contains(QStringLiteral("it is a folder"))) << run.err.toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableInTest,
+                         testing::Values(UnreadableIn{"Missing", QStringLiteral("nowhere.bmp"),
+                                                      &StoreResult::NotFound},
+                                         UnreadableIn{"Folder", QString(), &StoreResult::IsFolder}),
+                         ByName());
 
 // The save goes through a temporary file: nothing appears when the folder is missing, and
 // IN stays as it was.

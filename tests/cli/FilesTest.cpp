@@ -4,7 +4,7 @@
 
 #include "CliFixture.h"
 #include "ExitStatus.h"
-#include "TestPictures.h"
+#include "QtPictures.h"
 
 namespace zarvik::test {
 namespace {

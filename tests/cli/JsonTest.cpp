@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <map>
 
 #include "CliFixture.h"
 
@@ -202,6 +204,78 @@ TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
     EXPECT_EQ(sealed[4].toInteger(-1), 0);
     EXPECT_EQ(sealed[23].toInteger(), 285);
 }
+
+struct FailureCase {
+    const char* name;
+    QStringList arguments;  // "IN", "OUT" and "NOWHERE" stand for paths in the test's folder
+    int status;
+    const char* kind;
+    const char* file;  // which of those the failure names; null for none
+};
+
+void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
+
+class JsonFailureTest : public JsonTest, public testing::WithParamInterface<FailureCase> {};
+
+// A failure with --json is one object on standard output that says its status, kind, file
+// and detail, and the detail is the line said on standard error: scripts tell the kinds apart
+// without reading the words.
+TEST_P(JsonFailureTest, SaysTheKindOfFailure) {
+    const std::map<QString, QString> paths{
+        {QStringLiteral("IN"), in},
+        {QStringLiteral("OUT"), out},
+        {QStringLiteral("NOWHERE"), Path(QStringLiteral("no/where"))}};
+    QStringList arguments;
+    for (const QString& argument : GetParam().arguments)
+        arguments << (paths.contains(argument) ? paths.at(argument) : argument);
+    const CliRun run = RunCli(arguments + QStringList{QStringLiteral("--json")});
+    EXPECT_EQ(run.status, GetParam().status) << testing::PrintToString(run);
+    ASSERT_EQ(run.out.count('\n'), 1) << testing::PrintToString(run);
+    const QJsonObject object = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject error = object[QStringLiteral("error")].toObject();
+    EXPECT_EQ(object[QStringLiteral("status")].toInt(), GetParam().status);
+    EXPECT_EQ(error[QStringLiteral("kind")].toString(), QLatin1String(GetParam().kind));
+    if (GetParam().file == nullptr) {
+        EXPECT_FALSE(error.contains(QStringLiteral("file"))) << run.out.toStdString();
+    } else {
+        EXPECT_EQ(error[QStringLiteral("file")].toString(),
+                  paths.at(QLatin1String(GetParam().file)));
+    }
+    EXPECT_EQ(QStringLiteral("zarvik-cli: ") + error[QStringLiteral("detail")].toString() +
+                  QLatin1Char('\n'),
+              run.errText());
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+QStringList Args(std::initializer_list<const char*> words) {
+    QStringList list;
+    for (const char* word : words) list << QString::fromUtf8(word);
+    return list;
+}
+
+// 16 x 8 pixels: level 24 holds 375 characters, and a password of at most 12 characters.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, JsonFailureTest,
+    testing::Values(
+        FailureCase{"Usage", Args({"hide", "IN", "OUT", "-p", "A", "-t", "x"}), 2, "usage",
+                    nullptr},
+        FailureCase{"CapacityUsage", Args({"capacity", "IN", "-p", "A", "-l", "99"}), 2, "usage",
+                    nullptr},
+        FailureCase{"Password", Args({"read", "IN", "-p", "A-B"}), 2, "password", nullptr},
+        FailureCase{"PasswordTooLong", Args({"read", "IN", "-p", "ABCDEFGHIJKLM"}), 2, "password",
+                    "IN"},
+        FailureCase{"Load", Args({"capacity", "NOWHERE", "-p", "A"}), 2, "load", "NOWHERE"},
+        FailureCase{"Text", Args({"hide", "IN", "OUT", "-p", "A", "-l", "1", "-f", "NOWHERE"}), 2,
+                    "text", "NOWHERE"},
+        FailureCase{"NoRoom",
+                    QStringList{QStringLiteral("hide"), QStringLiteral("IN"), QStringLiteral("OUT"),
+                                QStringLiteral("-p"), QStringLiteral("A"), QStringLiteral("-l"),
+                                QStringLiteral("auto"), QStringLiteral("-t"),
+                                QString(376, QLatin1Char('z'))},
+                    3, "no_room", nullptr},
+        FailureCase{"Save", Args({"hide", "IN", "NOWHERE", "-p", "A", "-l", "1", "-t", "x"}), 2,
+                    "save", "NOWHERE"}),
+    ByName());
 
 }  // namespace
 }  // namespace zarvik::test

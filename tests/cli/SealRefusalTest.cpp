@@ -27,6 +27,16 @@ TEST_F(SealTest, WrongPassphraseGivesFourAndNothingElse) {
                                             "wrong passphrase, or the message was damaged.\n")
                                  .arg(picture));
     EXPECT_TRUE(QDir(Got()).isEmpty());
+
+    // Scripts learn the kind of failure and the picture it concerns.
+    const CliRun json =
+        Read(picture, {QStringLiteral("--json")}, QStringLiteral("correct horse battery stapler"));
+    EXPECT_EQ(json.status, 4);
+    const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(object.value(QStringLiteral("status")), 4);
+    const QJsonObject error = object.value(QStringLiteral("error")).toObject();
+    EXPECT_EQ(error.value(QStringLiteral("kind")), QStringLiteral("unseal"));
+    EXPECT_EQ(error.value(QStringLiteral("file")), picture);
 }
 
 // A random file's seal, long enough that every part of it has characters of its own.

@@ -4,11 +4,14 @@
 // is written.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <random>
 
+#include "BmpWriter.h"
 #include "GroupedNumber.h"
 #include "SealFixture.h"
 
@@ -216,6 +219,24 @@ TEST_F(SealTest, JsonTellsTheSealsContent) {
     EXPECT_EQ(object.value(QStringLiteral("bytes")), 12);
     EXPECT_EQ(object.value(QStringLiteral("text")), QStringLiteral("Ελλάδα"));
     EXPECT_FALSE(object.contains(QStringLiteral("name")));
+}
+
+// A seal looks like noise, so it is hidden by matching: at level 4 no channel of a mid-grey
+// picture moves by more than 8, where overwriting the low bits would move some by up to 15.
+TEST_F(SealTest, ASealIsHiddenByMatching) {
+    QImage grey(200, 150, QImage::Format_RGB32);
+    grey.fill(QColor(0x80, 0x80, 0x80));
+    const QString in = Path(QStringLiteral("grey.bmp"));
+    ASSERT_TRUE(BmpWriter::Save(grey, in).ok());
+    const QString out = Path(QStringLiteral("out.bmp"));
+    const CliRun hidden = Hide(in, out,
+                               {QStringLiteral("-l"), QStringLiteral("4"), QStringLiteral("--text"),
+                                QString(300, QLatin1Char('x')), QStringLiteral("--json")});
+    ASSERT_EQ(hidden.status, 0) << testing::PrintToString(hidden);
+    const QJsonObject made = QJsonDocument::fromJson(hidden.out).object();
+    EXPECT_GT(made.value(QStringLiteral("changed_pixels")).toInt(), 100);
+    EXPECT_LE(made.value(QStringLiteral("max_change")).toInt(), 8);
+    EXPECT_EQ(Read(out).out, QByteArray(300, 'x'));
 }
 
 }  // namespace

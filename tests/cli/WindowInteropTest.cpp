@@ -9,9 +9,8 @@
 
 #include "CliFixture.h"
 #include "PasswordBox.h"
-#include "RecordingFeedback.h"
-#include "ScriptedPaths.h"
 #include "TextBox.h"
+#include "WindowDriver.h"
 #include "frmMain.h"
 
 namespace zarvik::test {
@@ -19,26 +18,11 @@ namespace {
 
 // The window itself, driven as a user drives it, with its dialogs answered by a script and
 // its message boxes and beeps recorded.
-class WindowInteropTest : public CliTest {
+class WindowInteropTest : public CliTest, protected WindowDriver {
   protected:
     void SetUp() override {
         CliTest::SetUp();
-        window = std::make_unique<frmMain>(
-            std::make_unique<RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(std::make_unique<ScriptedPaths>(&answers)));
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void Load(const QString& path) {
-        answers.append(path);
-        window->cmdLoad_Click();
-    }
-
-    void TypePassword(const QString& keys) {
-        window->txtPassword->setFocus();
-        QTest::keyClicks(window->txtPassword, keys);
+        OpenWindow();
     }
 
     // LOAD IMAGE, the text, the level, the password, APPLY MESSAGE, SAVE IMAGE.
@@ -53,10 +37,6 @@ class WindowInteropTest : public CliTest {
         answers.append(out);
         window->cmdSave_Click();
     }
-
-    QStringList answers;
-    QStringList events;
-    std::unique_ptr<frmMain> window;
 };
 
 struct Apply {

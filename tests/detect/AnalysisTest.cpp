@@ -16,7 +16,7 @@
 namespace zarvik::detect {
 namespace {
 
-using test::Picture;
+using test::MemoryPicture;
 using zarvik::test::PrintTo;
 
 // 786 432 pixels: large enough that the estimates' own scatter (about 0.01) stays well
@@ -30,8 +30,8 @@ constexpr int kHeight = 768;
 // scatter.
 constexpr double kTolerance = 0.03;
 
-const Picture& Clean() {
-    static const Picture picture = test::SmoothPicture(kWidth, kHeight, 21);
+const MemoryPicture& Clean() {
+    static const MemoryPicture picture = test::SmoothPicture(kWidth, kHeight, 21);
     return picture;
 }
 
@@ -47,7 +47,7 @@ class ShareTest : public testing::TestWithParam<ShareRow> {};
 
 TEST_P(ShareTest, EstimatesTheShareOfOverwrittenPixels) {
     const double share = GetParam().share;
-    Picture picture = Clean();
+    MemoryPicture picture = Clean();
     test::ReplaceLowBits(picture, share, 77);
     const PictureAnalysis analysis = Analyse(picture.raster());
     for (int ch = 0; ch < 3; ++ch) {
@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Shares, ShareTest,
 // message bits: the clean picture's pairs are uneven (p near 0), a picture overwritten
 // throughout has them even (p near 1).
 TEST(ChiSquareAttackTest, CleanAgainstOverwrittenThroughout) {
-    Picture full = Clean();
+    MemoryPicture full = Clean();
     test::ReplaceLowBits(full, 1, 3);
-    Picture picture = Clean();
+    MemoryPicture picture = Clean();
     const PictureAnalysis clean = Analyse(picture.raster());
     const PictureAnalysis overwritten = Analyse(full.raster());
     EXPECT_LT(clean.chiSquare, 0.01);
@@ -89,7 +89,7 @@ TEST(ChiSquareAttackTest, CleanAgainstOverwrittenThroughout) {
 // A message over the first 40 % of the pixels: the curve is near 1 while the prefix lies
 // inside it and falls to near 0 once the prefix takes in about as many clean pixels again.
 TEST(ChiSquareAttackTest, CurveFollowsAMessageFromTheTopLeft) {
-    Picture picture = Clean();
+    MemoryPicture picture = Clean();
     test::ReplaceLowBitsInOrder(picture, 0.4, 8);
     const PictureAnalysis analysis = Analyse(picture.raster());
     ASSERT_EQ(analysis.chiSquareCurve.size(), static_cast<std::size_t>(kCurvePoints));
@@ -109,8 +109,8 @@ TEST(MatchingAgainstReplacementTest, MatchingIsEstimatedFarLower) {
         std::string text(chars, 'x');
         std::mt19937 rng(static_cast<std::uint32_t>(share * 100));
         for (char& c : text) c = static_cast<char>(rng() % 0xA7);
-        Picture replaced = Clean();
-        Picture matched = Clean();
+        MemoryPicture replaced = Clean();
+        MemoryPicture matched = Clean();
         EngineState state;
         Embed(replaced.raster(), text, StepSequence("A"), 1, state);
         SeededRandomBits coins(1);

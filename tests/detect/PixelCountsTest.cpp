@@ -13,7 +13,7 @@
 namespace zarvik::detect {
 namespace {
 
-using test::Picture;
+using test::MemoryPicture;
 
 struct Shape {
     int width;
@@ -24,12 +24,12 @@ class FastPassTest : public testing::TestWithParam<Shape> {};
 
 TEST_P(FastPassTest, AgreesWithThePlainCounts) {
     const auto [width, height] = GetParam();
-    Picture random = Picture::Random(width, height, static_cast<std::uint32_t>(width));
-    Picture smooth = test::SmoothPicture(width, height, 4);
+    MemoryPicture random = MemoryPicture::Random(width, height, static_cast<std::uint32_t>(width));
+    MemoryPicture smooth = test::SmoothPicture(width, height, 4);
     // Mostly 0 and 255: the flips leave the range there.
-    Picture extremes = Picture::Random(width, height, 9);
+    MemoryPicture extremes = MemoryPicture::Random(width, height, 9);
     for (auto& word : extremes.words) word = (word & 0x01010101u) * 0xFF | 0xFF000000u;
-    for (Picture* picture : {&random, &smooth, &extremes}) {
+    for (MemoryPicture* picture : {&random, &smooth, &extremes}) {
         const PixelCounts fast = CountPixels(picture->raster(), 7);
         const PixelCounts plain = CountPixelsPlain(picture->raster(), 7);
         EXPECT_EQ(fast, plain);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, FastPassTest,
 
 // Rows that lie apart in memory, as in a picture whose rows are padded.
 TEST(FastPassTest, PaddedRows) {
-    Picture padded = Picture::Random(80, 7, 3);
+    MemoryPicture padded = MemoryPicture::Random(80, 7, 3);
     const Raster raster(padded.words.data(), 70, 7, 80);
     EXPECT_EQ(CountPixels(raster, 3), CountPixelsPlain(raster, 3));
 }
@@ -60,19 +60,19 @@ TEST(FastPassTest, PaddedRows) {
 // Bands of rows counted by several threads add up to the same counts, and each prefix sees
 // the bands before it; a large picture is split so by itself.
 TEST(FastPassTest, BandsOfSeveralThreadsAddUp) {
-    Picture picture = test::SmoothPicture(300, 211, 12);
+    MemoryPicture picture = test::SmoothPicture(300, 211, 12);
     test::ReplaceLowBits(picture, 0.3, 5);
     const PixelCounts plain = CountPixelsPlain(picture.raster(), 100);
     for (unsigned threads : {2u, 3u, 4u})
         EXPECT_EQ(CountPixels(picture.raster(), 100, threads), plain);
-    Picture large = Picture::Random(2100, 2100, 1);
+    MemoryPicture large = MemoryPicture::Random(2100, 2100, 1);
     EXPECT_EQ(CountPixels(large.raster(), 100), CountPixels(large.raster(), 100, 1));
 }
 
 // Long runs between snapshots are counted with paired keys, short ones directly: the same
 // histograms, prefixes ending inside rows and after an odd number of pixels.
 TEST(PrefixTest, PairedKeysCountAsDirectCounts) {
-    Picture picture = Picture::Random(1201, 1001, 6);
+    MemoryPicture picture = MemoryPicture::Random(1201, 1001, 6);
     const PixelCounts paired = CountPixels(picture.raster(), 3, 1);
     const PixelCounts direct = CountPixels(picture.raster(), 30, 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(paired.prefixes[i], direct.prefixes[10 * i + 9]) << i;
@@ -80,7 +80,7 @@ TEST(PrefixTest, PairedKeysCountAsDirectCounts) {
 }
 
 TEST(PrefixTest, EachPrefixCountsItsFirstPixels) {
-    Picture picture = Picture::Random(13, 11, 8);  // 143 pixels: prefixes end inside rows
+    MemoryPicture picture = MemoryPicture::Random(13, 11, 8);  // 143 pixels: prefixes end inside rows
     const PixelCounts counts = CountPixels(picture.raster(), 10);
     ASSERT_EQ(counts.prefixes.size(), 10u);
     for (int i = 1; i <= 10; ++i) {
@@ -96,7 +96,7 @@ TEST(PrefixTest, EachPrefixCountsItsFirstPixels) {
 
 // A picture smaller than the number of prefixes: the first prefixes hold no pixel.
 TEST(PrefixTest, EmptyPrefixesOfATinyPicture) {
-    Picture picture = Picture::Random(2, 2, 1);
+    MemoryPicture picture = MemoryPicture::Random(2, 2, 1);
     const PixelCounts counts = CountPixels(picture.raster(), 10);
     EXPECT_EQ(counts.prefixes[1], (std::array<Histogram, 3>{}));
     EXPECT_EQ(counts.prefixes[9][0], counts.channels[0].histogram);

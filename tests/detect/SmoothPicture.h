@@ -7,11 +7,11 @@
 #include <numbers>
 #include <random>
 
-#include "TestPicture.h"
+#include "MemoryPicture.h"
 
 namespace zarvik::detect::test {
 
-using zarvik::test::Picture;
+using zarvik::test::MemoryPicture;
 
 // Uniform in (0, 1) from the generator's raw output, which the standard fixes exactly; the
 // library's distributions differ between implementations.
@@ -27,8 +27,8 @@ inline double Gaussian(std::mt19937& rng) {
 // darkest to lightest in each channel) plus mild sensor-like noise (sigma 2). Its values
 // keep to a narrow range, so that each channel's histogram is uneven from one value to the
 // next, as photographs' are.
-inline Picture SmoothPicture(int width, int height, std::uint32_t seed) {
-    Picture p(width, height);
+inline MemoryPicture SmoothPicture(int width, int height, std::uint32_t seed) {
+    MemoryPicture p(width, height);
     std::mt19937 rng(seed);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -49,7 +49,7 @@ inline Picture SmoothPicture(int width, int height, std::uint32_t seed) {
 
 // Overwrites the lowest bit of every channel of a `share` of the pixels, picked at random,
 // with random bits: LSB replacement of a random message.
-inline void ReplaceLowBits(Picture& picture, double share, std::uint32_t seed) {
+inline void ReplaceLowBits(MemoryPicture& picture, double share, std::uint32_t seed) {
     std::mt19937 rng(seed);
     for (auto& word : picture.words) {
         if (Uniform(rng) >= share) continue;
@@ -59,7 +59,7 @@ inline void ReplaceLowBits(Picture& picture, double share, std::uint32_t seed) {
 
 // The same with the lowest bits of only the first `share` of the pixels in row-major
 // order, as a message hidden from the top-left pixel on leaves them.
-inline void ReplaceLowBitsInOrder(Picture& picture, double share, std::uint32_t seed) {
+inline void ReplaceLowBitsInOrder(MemoryPicture& picture, double share, std::uint32_t seed) {
     std::mt19937 rng(seed);
     const auto end = static_cast<std::size_t>(share * static_cast<double>(picture.words.size()));
     for (std::size_t i = 0; i < end; ++i)

@@ -5,13 +5,14 @@
 
 #include "BitString.h"
 #include "Embedder.h"
+#include "MemoryPicture.h"
 #include "Payload.h"
-#include "TestPicture.h"
+#include "RecordingProgress.h"
 
 namespace zarvik {
 namespace {
 
-using test::Picture;
+using test::MemoryPicture;
 
 constexpr const char* kCutText = "Unable to apply all text.  The textbox shows the actual amount.";
 constexpr const char* kMarkerText =
@@ -27,8 +28,8 @@ std::string PayloadBits(const std::string& text) {
 // 88 pixels carry "HI" whole at level 1: one payload bit in each red low bit, in order.
 TEST(EmbedTest, HiAtLevelOneFillsTheFirst88Pixels) {
     for (const auto& [w, h] : {std::pair{11, 8}, std::pair{20, 10}}) {
-        Picture picture = Picture::Random(w, h, 7);
-        const Picture before = picture;
+        MemoryPicture picture = MemoryPicture::Random(w, h, 7);
+        const MemoryPicture before = picture;
         EngineState state;
         const ApplyReport report = Embed(picture.raster(), "HI", StepSequence("A"), 1, state);
 
@@ -54,8 +55,8 @@ TEST(EmbedTest, HiAtLevelOneFillsTheFirst88Pixels) {
 }
 
 TEST(EmbedTest, LevelEightPutsOneCharacterInEachRedByte) {
-    Picture picture = Picture::Random(11, 1, 3);
-    const Picture before = picture;
+    MemoryPicture picture = MemoryPicture::Random(11, 1, 3);
+    const MemoryPicture before = picture;
     EngineState state;
     Embed(picture.raster(), "HI", StepSequence("A"), 8, state);
     const std::string payload = MakePayload("HI");
@@ -67,7 +68,7 @@ TEST(EmbedTest, LevelEightPutsOneCharacterInEachRedByte) {
 
 // 88 bits at level 3 fill 29 pixels and one bit of a 30th; its two lowest bits become 0.
 TEST(EmbedTest, LastPixelGetsZerosAfterThePayload) {
-    Picture picture(40, 1, 0xFFFFFFFFu);
+    MemoryPicture picture(40, 1, 0xFFFFFFFFu);
     EngineState state;
     Embed(picture.raster(), "HI", StepSequence("A"), 3, state);
     EXPECT_EQ(picture.at(29) & 7, 0b100);  // the closing marker's last bit is 1
@@ -93,7 +94,7 @@ class EmbedEndTest : public testing::TestWithParam<EndCase> {};
 
 TEST_P(EmbedEndTest, ReportsHowMuchFitted) {
     const EndCase& c = GetParam();
-    Picture picture = Picture::Random(c.width, c.height, 11);
+    MemoryPicture picture = MemoryPicture::Random(c.width, c.height, 11);
     EngineState state;
     const ApplyReport report = Embed(picture.raster(), c.text, StepSequence(c.password), 1, state);
     EXPECT_EQ(report.end, c.end);
@@ -125,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 // When the picture ends first, `msg` still holds the whole payload, and the pixels its
 // beginning.
 TEST(EmbedTest, TextFarLongerThanThePictureStillLeavesTheWholePayload) {
-    Picture picture = Picture::Random(100, 10, 17);
-    const Picture before = picture;
+    MemoryPicture picture = MemoryPicture::Random(100, 10, 17);
+    const MemoryPicture before = picture;
     std::string text(20000, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
     EngineState state;
@@ -152,8 +153,9 @@ TEST(EmbedTest, EachApplyLeavesItsOwnPayloadWhateverCameBefore) {
         for (const int level : {24, 5, 8}) {
             std::string text(length, '\0');
             for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(i * 13 + level);
-            Picture reused = Picture::Random(70, 60, static_cast<std::uint32_t>(length));
-            Picture fresh = reused;
+            MemoryPicture reused =
+                MemoryPicture::Random(70, 60, static_cast<std::uint32_t>(length));
+            MemoryPicture fresh = reused;
             EngineState freshState;
             const ApplyReport a = Embed(reused.raster(), text, StepSequence("A"), level, kept);
             const ApplyReport b = Embed(fresh.raster(), text, StepSequence("A"), level, freshState);
@@ -168,8 +170,8 @@ TEST(EmbedTest, EachApplyLeavesItsOwnPayloadWhateverCameBefore) {
 }
 
 TEST(EmbedTest, ApplyingTwiceWritesOverTheFirstPass) {
-    Picture once = Picture::Random(30, 30, 5);
-    Picture twice = once;
+    MemoryPicture once = MemoryPicture::Random(30, 30, 5);
+    MemoryPicture twice = once;
     EngineState state;
     Embed(once.raster(), "SECOND", StepSequence("B"), 4, state);
     Embed(twice.raster(), "FIRST TEXT", StepSequence("B"), 4, state);
@@ -180,7 +182,7 @@ TEST(EmbedTest, ApplyingTwiceWritesOverTheFirstPass) {
 }
 
 TEST(EmbedTest, RefusesMisuse) {
-    Picture picture(4, 4);
+    MemoryPicture picture(4, 4);
     EngineState state;
     EXPECT_THROW(Embed(picture.raster(), "", StepSequence("A"), 1, state), std::invalid_argument);
     EXPECT_THROW(Embed(picture.raster(), "X", StepSequence("A"), 0, state), std::invalid_argument);
@@ -189,7 +191,7 @@ TEST(EmbedTest, RefusesMisuse) {
 
 // The bar moves only when its width in whole pixels changes, and ends full.
 TEST(EmbedTest, ReportsProgressOnlyWhenTheBarWouldGrow) {
-    Picture picture(200, 200);
+    MemoryPicture picture(200, 200);
     const std::string text(3000, 'x');
     const int n = 3009;
     test::RecordingProgress progress(100);

@@ -6,14 +6,15 @@
 
 #include "Embedder.h"
 #include "Extractor.h"
+#include "MemoryPicture.h"
 #include "PixelWalk.h"
-#include "TestPicture.h"
+#include "RecordingProgress.h"
 #include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
 
-using test::Picture;
+using test::MemoryPicture;
 
 std::vector<int> LevelsUpTo(int last) {
     std::vector<int> levels(last);
@@ -30,8 +31,8 @@ TEST(RoundTripTest, FindsTheMessageAtTheLevelItWasWritten) {
             const std::uint32_t seed = static_cast<std::uint32_t>(level * 100 + p);
             SCOPED_TRACE("level " + std::to_string(level) + " password " + passwords[p] + " seed " +
                          std::to_string(seed));
-            Picture picture = Picture::Random(97, 61, seed);
-            const Picture before = picture;
+            MemoryPicture picture = MemoryPicture::Random(97, 61, seed);
+            const MemoryPicture before = picture;
             const StepSequence steps(passwords[p]);
             const std::string text = "Round trip " + std::to_string(seed) + " \xA9\xE9\x80";
 
@@ -68,7 +69,7 @@ TEST(RoundTripTest, FindsTheMessageAtTheLevelItWasWritten) {
 }
 
 TEST(ExtractTest, WrongPasswordFindsNothingAndEndsOnTheLastLevel) {
-    Picture picture = Picture::Random(40, 40, 9);
+    MemoryPicture picture = MemoryPicture::Random(40, 40, 9);
     EngineState state;
     Embed(picture.raster(), "HI", StepSequence("A"), 5, state);
 
@@ -84,7 +85,7 @@ TEST(ExtractTest, WrongPasswordFindsNothingAndEndsOnTheLastLevel) {
 }
 
 TEST(ExtractTest, CutMessageShowsTheWholeCharactersAsIncomplete) {
-    Picture picture = Picture::Random(10, 10, 4);
+    MemoryPicture picture = MemoryPicture::Random(10, 10, 4);
     EngineState state;
     ASSERT_EQ(Embed(picture.raster(), "HELLO WORLD", StepSequence("A"), 1, state).end,
               ApplyEnd::TextCut);
@@ -100,7 +101,7 @@ TEST(ExtractTest, CutMessageShowsTheWholeCharactersAsIncomplete) {
 }
 
 TEST(ExtractTest, MissingClosingMarkerReadsAsIncomplete) {
-    Picture picture = Picture::Random(80, 1, 4);
+    MemoryPicture picture = MemoryPicture::Random(80, 1, 4);
     EngineState state;
     ASSERT_EQ(Embed(picture.raster(), "HI", StepSequence("A"), 1, state).end,
               ApplyEnd::MarkerMissing);
@@ -111,7 +112,7 @@ TEST(ExtractTest, MissingClosingMarkerReadsAsIncomplete) {
 }
 
 TEST(ExtractTest, MarkerInsideTheTextEndsTheMessage) {
-    Picture picture = Picture::Random(50, 50, 8);
+    MemoryPicture picture = MemoryPicture::Random(50, 50, 8);
     EngineState state;
     Embed(picture.raster(),
           "BEFORE\xA7"
@@ -124,7 +125,7 @@ TEST(ExtractTest, MarkerInsideTheTextEndsTheMessage) {
 }
 
 TEST(ExtractTest, ShowAllGivesTheWholeWalkAtLevelOne) {
-    Picture picture = Picture::Random(16, 16, 12);
+    MemoryPicture picture = MemoryPicture::Random(16, 16, 12);
     EngineState state;
     Embed(picture.raster(), "HI", StepSequence("A"), 1, state);
     UnattendedRead host;
@@ -141,7 +142,7 @@ TEST(ExtractTest, ShowAllGivesTheWholeWalkAtLevelOne) {
 // With one pixel, levels 1 to 7 decode nothing and 8 on give one character each, which
 // gives the level up unless it is the header word's first letter.
 TEST(ExtractTest, OnePixelPicture) {
-    Picture picture(1, 1, 0xFF123456u);
+    MemoryPicture picture(1, 1, 0xFF123456u);
     UnattendedRead host;
     EngineState read;
     const ReadReport report = Extract(picture.raster(), StepSequence("A"), read, host);
@@ -153,7 +154,7 @@ TEST(ExtractTest, OnePixelPicture) {
 
 // The user may move the level while events run; that level is read.
 TEST(ExtractTest, ReadsTheLevelAsTheHostHoldsItAfterThePump) {
-    Picture picture = Picture::Random(40, 40, 21);
+    MemoryPicture picture = MemoryPicture::Random(40, 40, 21);
     EngineState state;
     Embed(picture.raster(), "MOVED", StepSequence("C"), 9, state);
     UnattendedRead host;
@@ -172,7 +173,7 @@ TEST(ExtractTest, ReadsTheLevelAsTheHostHoldsItAfterThePump) {
 // A host that must stop (its window is closing) ends the read at that pump: no further
 // level is read and nothing is reported to the user.
 TEST(ExtractTest, StopsAtThePumpWhereTheHostSaysSo) {
-    Picture picture = Picture::Random(40, 40, 22);
+    MemoryPicture picture = MemoryPicture::Random(40, 40, 22);
     EngineState state;
     Embed(picture.raster(), "LATE", StepSequence("C"), 5, state);
     UnattendedRead host;
@@ -202,7 +203,7 @@ class HeaderStateTest : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderStateTest, DecidesEachCharacterInTurn) {
     const HeaderCase& c = GetParam();
-    Picture picture(static_cast<int>(c.bytes.size()), 1);
+    MemoryPicture picture(static_cast<int>(c.bytes.size()), 1);
     for (std::size_t i = 0; i < c.bytes.size(); ++i)
         picture.words[i] |= static_cast<unsigned char>(c.bytes[i]);
     UnattendedRead host;
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ExtractTest, ProgressFollowsTheWalkAndChangesOnlyWithTheBarsWidth) {
-    Picture picture = Picture::Random(300, 200, 33);
+    MemoryPicture picture = MemoryPicture::Random(300, 200, 33);
     test::RecordingProgress progress(50);
     UnattendedRead host;
     host.showAll = true;

@@ -16,16 +16,16 @@
 #include "ExactCapacity.h"
 #include "Extractor.h"
 #include "RandomBits.h"
-#include "TestPicture.h"
+#include "MemoryPicture.h"
 #include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
 
-using test::Picture;
+using test::MemoryPicture;
 
 // Text of random codes, none of them the marker, that fills about half of what fits.
-std::string HalfFillingText(Picture& picture, const StepSequence& steps, int level, unsigned seed) {
+std::string HalfFillingText(MemoryPicture& picture, const StepSequence& steps, int level, unsigned seed) {
     const std::int64_t fits = ExactMaxChars(VisitedPixels(picture.raster(), steps), level);
     std::string text(static_cast<std::size_t>(std::max<std::int64_t>(fits / 2, 1)), 'x');
     std::mt19937 rng(seed);
@@ -45,14 +45,14 @@ int NearestDistance(int old, int target, int bits) {
 }
 
 struct Embedded {
-    Picture before;
-    Picture replaced;
-    Picture matched;
+    MemoryPicture before;
+    MemoryPicture replaced;
+    MemoryPicture matched;
     std::string text;
 };
 
 Embedded EmbedBoth(const char* password, int level, std::uint64_t seed,
-                   Picture picture = Picture::Random(64, 48, 23)) {
+                   MemoryPicture picture = MemoryPicture::Random(64, 48, 23)) {
     const StepSequence steps(password);
     Embedded e{picture, picture, picture, HalfFillingText(picture, steps, level, level)};
     EngineState state;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MatchingLevelTest, testing::ValuesIn(EveryLevel
 // Away from 0 and 255 the nearer way is always open: no channel moves by more than half of
 // 2^b. Replacement moves some by nearly all of it.
 TEST(MatchingTest, LargestChangeIsHalfTheCoveredRange) {
-    Picture midRange = Picture::Random(64, 48, 5);
+    MemoryPicture midRange = MemoryPicture::Random(64, 48, 5);
     for (auto& word : midRange.words) word = (word & 0xFF3F3F3Fu) + 0x00404040u;  // 64 to 127
     for (int level : {1, 2, 3, 5, 7, 9, 12, 15, 17, 20, 23}) {
         Embedded e = EmbedBoth("A", level, 3, midRange);
@@ -186,7 +186,7 @@ TEST(MatchingTest, WholeChannelLevelsGiveReplacementsPixels) {
 // equally often. A fixed direction would itself be a sign of the message.
 TEST(MatchingTest, TiesGoBothWays) {
     for (int level : {1, 3}) {
-        Picture midRange = Picture::Random(200, 100, 8);
+        MemoryPicture midRange = MemoryPicture::Random(200, 100, 8);
         for (auto& word : midRange.words) word = (word & 0xFF3F3F3Fu) + 0x00404040u;
         Embedded e = EmbedBoth("A", level, 5, midRange);
         const int half = 1 << (level - 1);
@@ -217,16 +217,16 @@ TEST(MatchingTest, TheSameSeedGivesTheSamePicture) {
 // Without a source of its own, matching tosses the system generator's coins: two pictures
 // differ, and both read back.
 TEST(MatchingTest, TheSystemGeneratorByDefault) {
-    const Picture before = Picture::Random(64, 48, 2);
-    Picture first = before;
-    Picture second = before;
+    const MemoryPicture before = MemoryPicture::Random(64, 48, 2);
+    MemoryPicture first = before;
+    MemoryPicture second = before;
     EngineState state;
     Embed(first.raster(), "A TEXT OF SOME LENGTH", StepSequence("A"), 1, state, nullptr,
           Embedding::Matching);
     Embed(second.raster(), "A TEXT OF SOME LENGTH", StepSequence("A"), 1, state, nullptr,
           Embedding::Matching);
     EXPECT_NE(first.words, second.words);
-    for (Picture* picture : {&first, &second}) {
+    for (MemoryPicture* picture : {&first, &second}) {
         UnattendedRead host;
         EXPECT_EQ(Extract(picture->raster(), StepSequence("A"), state, host).end, ReadEnd::Found);
         EXPECT_EQ(state.msg, "A TEXT OF SOME LENGTH");

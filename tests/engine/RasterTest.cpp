@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
+#include "MemoryPicture.h"
 #include "Raster.h"
-#include "TestPicture.h"
 
 namespace zarvik {
 namespace {
 
 TEST(RasterTest, ReadsNoColourAndWritesNothingOutsideTheGrid) {
-    test::Picture picture = test::Picture::Random(3, 2, 1);
+    test::MemoryPicture picture = test::MemoryPicture::Random(3, 2, 1);
     const std::vector<std::uint32_t> before = picture.words;
     Raster raster = picture.raster();
     for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {-5, 9}}) {
@@ -21,7 +22,7 @@ TEST(RasterTest, ReadsNoColourAndWritesNothingOutsideTheGrid) {
 }
 
 TEST(RasterTest, WritesExactlyTheValueAndKeepsTheOwnersTopByte) {
-    test::Picture picture(2, 2);
+    test::MemoryPicture picture(2, 2);
     Raster raster = picture.raster();
     for (const ColourValue v : {0, 1, 0xFFFFFF, 0x00A7B3}) {
         raster.WritePixel(1, 1, v);
@@ -48,6 +49,31 @@ TEST(RasterTest, RefusesImpossibleGeometry) {
     EXPECT_THROW(Raster(&word, 2, 1, 1), std::invalid_argument);
     EXPECT_THROW(Raster(nullptr, 1, 1), std::invalid_argument);
     EXPECT_NO_THROW(Raster(nullptr, 0, 0));
+    EXPECT_THROW(ConstRaster(&word, 2, 1, 1), std::invalid_argument);
+}
+
+// A read-only view cannot write: no WritePixel, and rows of words that cannot be assigned.
+template <class View>
+concept Writable = requires(View view) {
+    view.WritePixel(0, 0, 0);
+};
+static_assert(Writable<Raster>);
+static_assert(!Writable<ConstRaster>);
+static_assert(std::is_const_v<std::remove_pointer_t<decltype(ConstRaster().row(0))>>);
+// A view that writes serves where one that reads is asked for, never the other way round.
+static_assert(std::is_convertible_v<Raster, ConstRaster>);
+static_assert(!std::is_convertible_v<ConstRaster, Raster>);
+
+TEST(RasterTest, ReadOnlyViewSeesWhatTheWritableOneWrote) {
+    test::MemoryPicture picture(3, 2);
+    Raster raster = picture.raster();
+    const ConstRaster view = raster;
+    raster.WritePixel(2, 1, 0x0A0B0C);
+    EXPECT_EQ(view.ReadPixel(2, 1), 0x0A0B0C);
+    EXPECT_EQ(view.row(1), raster.row(1));
+    EXPECT_EQ(view.width(), 3);
+    EXPECT_EQ(view.height(), 2);
+    EXPECT_EQ(view.stride(), 3);
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 #include "BitString.h"
 #include "Embedder.h"
 #include "Extractor.h"
-#include "TestPicture.h"
+#include "MemoryPicture.h"
 #include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
 
-using test::Picture;
+using test::MemoryPicture;
 
 struct Model {
     EngineState s;
@@ -175,8 +175,8 @@ void CompareWithModel(int round, int W, int H, int level, const std::string& pas
     SCOPED_TRACE(testing::Message()
                  << "round " << round << ": " << W << "x" << H << " level " << level << " password "
                  << password << " text length " << text.size() << (showAll ? " show all" : ""));
-    Picture fast = Picture::Random(W, H, static_cast<std::uint32_t>(round));
-    Picture slow = fast;
+    MemoryPicture fast = MemoryPicture::Random(W, H, static_cast<std::uint32_t>(round));
+    MemoryPicture slow = fast;
     const StepSequence steps(password);
 
     EngineState fastState;

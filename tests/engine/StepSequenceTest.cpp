@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "MemoryPicture.h"
 #include "PixelWalk.h"
 #include "StepSequence.h"
-#include "TestPicture.h"
 
 namespace zarvik {
 namespace {
@@ -28,7 +28,7 @@ TEST(StepSequenceTest, RefusesPasswordsThatCannotMoveTheWalk) {
 }
 
 std::vector<std::pair<int, int>> Visits(int W, int H, const std::string& password) {
-    test::Picture picture(W, H);
+    test::MemoryPicture picture(W, H);
     std::vector<std::pair<int, int>> visits;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -87,7 +87,7 @@ TEST(WalkTest, ExamplesFromTheWalkItself) {
 }
 
 TEST(WalkTest, StopsWhereTheVisitorSays) {
-    test::Picture picture(4, 4);
+    test::MemoryPicture picture(4, 4);
     std::int32_t x = -1;
     std::int32_t y = -1;
     int seen = 0;

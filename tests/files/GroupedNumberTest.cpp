@@ -21,5 +21,26 @@ TEST(GroupedNumberTest, GroupsByThousandsOnEveryMachine) {
     QLocale::setDefault(QLocale::c());
 }
 
+struct CountCase {
+    qint64 n;
+    const char* counted;
+    const char* verb;
+};
+
+// Guards "1 characters": the singular for exactly one, the plural for none and for many, and
+// the count grouped as every number in a message is.
+TEST(GroupedNumberTest, CountsReadCorrectlyForOneAndForMany) {
+    for (const CountCase& row : {CountCase{0, "0 characters", "were"},
+                                 {1, "1 character", "was"},
+                                 {2, "2 characters", "were"},
+                                 {1000, "1,000 characters", "were"},
+                                 {1234567, "1,234,567 characters", "were"}}) {
+        EXPECT_EQ(Counted(row.n, QStringLiteral("character"), QStringLiteral("characters")),
+                  QLatin1String(row.counted));
+        EXPECT_EQ(ForCount(row.n, QStringLiteral("was"), QStringLiteral("were")),
+                  QLatin1String(row.verb));
+    }
+}
+
 }  // namespace
 }  // namespace zarvik

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BmpWriter.h"
-#include "TestPictures.h"
+#include "QtPictures.h"
 
 namespace zarvik {
 namespace {

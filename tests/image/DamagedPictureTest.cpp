@@ -6,8 +6,8 @@
 
 #include "BmpBytes.h"
 #include "PictureStore.h"
+#include "QtPictures.h"
 #include "TestNames.h"
-#include "TestPictures.h"
 
 namespace zarvik {
 namespace {

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "PictureStore.h"
+#include "QtPictures.h"
 #include "SystemReason.h"
 #include "TestNames.h"
-#include "TestPictures.h"
 
 namespace zarvik {
 namespace {

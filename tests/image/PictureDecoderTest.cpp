@@ -7,8 +7,8 @@
 
 #include "BmpBytes.h"
 #include "PictureDecoder.h"
+#include "QtPictures.h"
 #include "TestNames.h"
-#include "TestPictures.h"
 
 namespace zarvik {
 namespace {

@@ -14,8 +14,8 @@
 #include "BmpBytes.h"
 #include "BmpWriter.h"
 #include "PictureStore.h"
+#include "QtPictures.h"
 #include "TestNames.h"
-#include "TestPictures.h"
 
 namespace zarvik {
 namespace {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "PictureView.h"
-#include "TestPictures.h"
+#include "QtPictures.h"
 
 namespace zarvik {
 namespace {

@@ -5,21 +5,18 @@
 #include <QTest>
 
 #include "PictureStore.h"
-#include "RecordingFeedback.h"
-#include "ScriptedPaths.h"
+#include "WindowDriver.h"
 #include "frmMain.h"
 
 namespace zarvik {
 namespace {
 
 // The window's LOAD IMAGE and SAVE IMAGE given files that are not plain pictures.
-class WindowFilesTest : public testing::Test {
+class WindowFilesTest : public testing::Test, protected test::WindowDriver {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(std::make_unique<test::ScriptedPaths>(&answers)));
+        MakeWindow();
         QImage picture(30, 20, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("in.bmp")), "BMP"));
@@ -40,9 +37,6 @@ class WindowFilesTest : public testing::Test {
     }
 
     QTemporaryDir folder;
-    QStringList answers;
-    QStringList events;
-    std::unique_ptr<frmMain> window;
 };
 
 // Guards the frozen window: a named pipe is refused before it is opened, so LOAD never waits

@@ -16,10 +16,10 @@
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
-#include "RecordingFeedback.h"
-#include "ScriptedPaths.h"
+#include "QtPictures.h"
 #include "TextBox.h"
 #include "VisualBell.h"
+#include "WindowDriver.h"
 #include "frmMain.h"
 
 namespace zarvik {
@@ -27,50 +27,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class WindowTest : public testing::Test {
+class WindowTest : public testing::Test, protected test::WindowDriver {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         OpenWindow();
     }
 
-    // A new window in place of the one there is, in the application's font of the moment.
-    void OpenWindow() {
-        window.reset();
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(
-                std::make_unique<test::ScriptedPaths>(&answers, &requests)));
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
     // A picture file of the given size with varied pixels.
     QString MakePicture(int width, int height, const QString& name = QStringLiteral("in.bmp")) {
-        QImage image(width, height, QImage::Format_RGB888);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
         const QString path = folder.filePath(name);
-        EXPECT_TRUE(image.save(path, "BMP"));
+        EXPECT_TRUE(test::PatternPicture(width, height).save(path, "BMP"));
         return path;
     }
 
-    void Load(const QString& path) {
-        answers.append(path);
-        window->cmdLoad_Click();
-    }
-
-    void TypePassword(const QString& keys) {
-        window->txtPassword->setFocus();
-        QTest::keyClicks(window->txtPassword, keys);
-    }
-
     QTemporaryDir folder;
-    QStringList answers;
-    QList<DialogRequest> requests;
-    QStringList events;
-    std::unique_ptr<frmMain> window;
 };
 
 // The application's font for as long as it lives.

@@ -163,7 +163,7 @@ QString SealSession::ExactText(std::optional<std::int64_t> chars) const {
     return lead + Room(*chars) + QStringLiteral(", sealed (more when it compresses)");
 }
 
-SealSession::Codes SealSession::CodesToApply(const QString& text, const Raster& picture,
+SealSession::Codes SealSession::CodesToApply(const QString& text, const ConstRaster& picture,
                                              const StepSequence& steps, int level) {
     if (!isSet()) return {CodesOf(text), {}};
     seal::Content content = file_ ? seal::Content::File(file_->name, file_->bytes)

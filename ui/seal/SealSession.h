@@ -67,7 +67,7 @@ class SealSession : public QObject {
         std::string codes;
         QString refusal;
     };
-    Codes CodesToApply(const QString& text, const Raster& picture, const StepSequence& steps,
+    Codes CodesToApply(const QString& text, const ConstRaster& picture, const StepSequence& steps,
                        int level);
 
     // What READ MESSAGE shows for the complete message of `codes` it found: a sealed one is

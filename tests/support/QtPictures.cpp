@@ -1,37 +1,20 @@
-#pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtPictures.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QImageWriter>
-#include <QString>
 #include <cstdint>
-#include <ostream>
 #include <random>
-#include <vector>
-
-#include "ColourValue.h"
-
-// gtest shows sizes as their bytes otherwise.
-inline void PrintTo(const QSize& size, std::ostream* out) {
-    *out << size.width() << "x" << size.height();
-}
-
-inline void PrintTo(const QPoint& point, std::ostream* out) {
-    *out << "(" << point.x() << ", " << point.y() << ")";
-}
 
 namespace zarvik::test {
 
-using Grid = std::vector<std::vector<ColourValue>>;  // rows, top row first
-
-inline ColourValue At(const QImage& picture, int x, int y) {
+ColourValue At(const QImage& picture, int x, int y) {
     return static_cast<ColourValue>(
         reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y))[x] & kColourMask);
 }
 
-// The ColourValues of an RGBX8888 picture.
-inline Grid Colours(const QImage& picture) {
+Grid Colours(const QImage& picture) {
     Grid grid(static_cast<std::size_t>(picture.height()));
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -41,8 +24,7 @@ inline Grid Colours(const QImage& picture) {
     return grid;
 }
 
-// True when every word's top byte is the opaque 0xFF that RGBX8888 requires.
-inline bool TopBytesOpaque(const QImage& picture) {
+bool TopBytesOpaque(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
@@ -52,7 +34,7 @@ inline bool TopBytesOpaque(const QImage& picture) {
     return true;
 }
 
-inline QImage FromColours(const Grid& grid) {
+QImage FromColours(const Grid& grid) {
     const int height = static_cast<int>(grid.size());
     const int width = height == 0 ? 0 : static_cast<int>(grid[0].size());
     QImage picture(width, height, QImage::Format_RGBX8888);
@@ -67,8 +49,7 @@ inline QImage FromColours(const Grid& grid) {
     return picture;
 }
 
-// Seeded random colours, with the extremes 0 and 2^24 - 1 always among them.
-inline Grid RandomColours(int width, int height, unsigned seed) {
+Grid RandomColours(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<ColourValue> colour(0, 0xFFFFFF);
     Grid grid(static_cast<std::size_t>(height));
@@ -80,13 +61,24 @@ inline Grid RandomColours(int width, int height, unsigned seed) {
     return grid;
 }
 
-inline QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+QImage PatternPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
+    return image;
 }
 
-// A file of noise in `format`, which no format can squeeze much: cutting it loses pixels.
-inline QByteArray NoiseFile(const char* format, int width = 96, int height = 64) {
+QImage NoisePicture(int width, int height, unsigned seed) {
+    QImage picture(width, height, QImage::Format_RGBX8888);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    return picture;
+}
+
+QByteArray NoiseFile(const char* format, int width, int height) {
     QImage noise(width, height, QImage::Format_RGB32);
     std::mt19937 random(7);
     for (int y = 0; y < height; ++y) {
@@ -99,7 +91,12 @@ inline QByteArray NoiseFile(const char* format, int width = 96, int height = 64)
     return QImageWriter(&buffer, format).write(noise) ? bytes : QByteArray();
 }
 
-inline bool WriteAll(const QString& path, const QByteArray& bytes) {
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Captions.h"
+
+namespace zarvik::captions {
+namespace {
+
+std::string CountOrPasswordNeeded(std::optional<std::int64_t> chars) {
+    return chars ? std::to_string(*chars) : std::string("Password needed");
+}
+
+}  // namespace
+
+std::string InterferenceLevel(int level) { return "Interference Level: " + std::to_string(level); }
+
+std::string ApproxMaxChars(std::optional<std::int64_t> chars) {
+    return "Approx. Max Chars: " + CountOrPasswordNeeded(chars);
+}
+
+std::string ActualMaxChars(std::int64_t chars) {
+    return "Actual Max Chars: " + std::to_string(chars);
+}
+
+std::string ExactMaxChars(std::optional<std::int64_t> chars) {
+    return "Exact Max Chars: " + CountOrPasswordNeeded(chars);
+}
+
+}  // namespace zarvik::captions

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "CommonDialog.h"
+#include "PasswordBox.h"
+#include "RecordingFeedback.h"
+#include "ScriptedPaths.h"
+
+namespace zarvik::test {
+
+void WindowDriver::MakeWindow() {
+    window.reset();
+    window = std::make_unique<frmMain>(
+        std::make_unique<RecordingFeedback>(&events),
+        std::make_unique<CommonDialog>(std::make_unique<ScriptedPaths>(&answers, &requests)));
+}
+
+void WindowDriver::OpenWindow() {
+    MakeWindow();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+void WindowDriver::Load(const QString& path) {
+    answers.append(path);
+    window->cmdLoad_Click();
+}
+
+void WindowDriver::TypePassword(const QString& keys) {
+    window->txtPassword->setFocus();
+    QTest::keyClicks(window->txtPassword, keys);
+}
+
+}  // namespace zarvik::test
