@@ -80,7 +80,8 @@ TEST(PrefixTest, PairedKeysCountAsDirectCounts) {
 }
 
 TEST(PrefixTest, EachPrefixCountsItsFirstPixels) {
-    MemoryPicture picture = MemoryPicture::Random(13, 11, 8);  // 143 pixels: prefixes end inside rows
+    MemoryPicture picture =
+        MemoryPicture::Random(13, 11, 8);  // 143 pixels: prefixes end inside rows
     const PixelCounts counts = CountPixels(picture.raster(), 10);
     ASSERT_EQ(counts.prefixes.size(), 10u);
     for (int i = 1; i <= 10; ++i) {

@@ -15,8 +15,8 @@
 #include "Embedder.h"
 #include "ExactCapacity.h"
 #include "Extractor.h"
-#include "RandomBits.h"
 #include "MemoryPicture.h"
+#include "RandomBits.h"
 #include "UnattendedRead.h"
 
 namespace zarvik {
@@ -25,7 +25,8 @@ namespace {
 using test::MemoryPicture;
 
 // Text of random codes, none of them the marker, that fills about half of what fits.
-std::string HalfFillingText(MemoryPicture& picture, const StepSequence& steps, int level, unsigned seed) {
+std::string HalfFillingText(MemoryPicture& picture, const StepSequence& steps, int level,
+                            unsigned seed) {
     const std::int64_t fits = ExactMaxChars(VisitedPixels(picture.raster(), steps), level);
     std::string text(static_cast<std::size_t>(std::max<std::int64_t>(fits / 2, 1)), 'x');
     std::mt19937 rng(seed);
