@@ -71,7 +71,8 @@ TEST_F(ExitStatusTest, MissingClosingMarkerGivesThree) {
 TEST_F(ExitStatusTest, CutTextGivesThree) {
     const CliRun hidden = Hide(QStringLiteral("abcdefghijkl"));
     EXPECT_EQ(hidden.status, 3);
-    EXPECT_EQ(hidden.out, "Actual Max Chars: 9\n");
+    // The label tells the characters that a read finds whole.
+    EXPECT_EQ(hidden.out, "Actual Max Chars: 8\n");
     EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(kCutText) +
                                             QStringLiteral("\nChanged pixels: ")))
         << hidden.err.toStdString();

@@ -405,8 +405,8 @@ struct CutCase {
 
 class WindowCutTest : public WindowTest, public testing::WithParamInterface<CutCase> {};
 
-// Text that does not fit is cut to what fitted and the box says so; when not even the header
-// word fits, nothing of the text is kept.
+// Text that does not fit is cut to the characters that fitted whole, as a read finds them, and
+// the box says so; when not even the header word fits, nothing of the text is kept.
 TEST_P(WindowCutTest, CutTextKeepsWhatFitAndSaysSo) {
     Load(MakePicture(GetParam().side, GetParam().side));
     window->txtText->setPlainText(QString::fromLatin1(GetParam().text));
@@ -418,11 +418,15 @@ TEST_P(WindowCutTest, CutTextKeepsWhatFitAndSaysSo) {
                            "box:Unable to apply all text.  The textbox shows the actual amount."}));
     EXPECT_EQ(window->txtText->toPlainText(), GetParam().kept);
     EXPECT_EQ(window->lblMaxChars->text(), GetParam().label);
+
+    TypePassword("A");
+    window->cmdRead_Click();
+    EXPECT_EQ(window->txtText->toPlainText(), GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, WindowCutTest,
-    testing::Values(CutCase{"SomeFits", 10, "HELLO WORLD", "HELLO", "Actual Max Chars: 5"},
+    testing::Values(CutCase{"SomeFits", 10, "HELLO WORLD", "HELL", "Actual Max Chars: 4"},
                     CutCase{"NoCharacterFits", 6, "HELLO", "", "Actual Max Chars: 0"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -645,11 +649,11 @@ TEST_F(WindowTest, ApplyAndReadChangesAreOneUndoStepEach) {
     typeText("HELLO WORLD");
     TypePassword("A");
     window->cmdApply_Click();
-    ASSERT_EQ(window->txtText->toPlainText(), "HELLO");  // cut to what fitted
+    ASSERT_EQ(window->txtText->toPlainText(), "HELL");  // cut to what fitted
     undo();
     EXPECT_EQ(window->txtText->toPlainText(), "HELLO WORLD");
     redo();
-    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
+    EXPECT_EQ(window->txtText->toPlainText(), "HELL");
 
     Load(MakePicture(40, 30));
     typeText("hidden");
