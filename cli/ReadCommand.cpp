@@ -10,6 +10,7 @@
 #include "Console.h"
 #include "ExitStatus.h"
 #include "Extractor.h"
+#include "LevelExplanation.h"
 #include "MessageText.h"
 #include "PasswordRules.h"
 #include "PasswordSource.h"
@@ -72,7 +73,8 @@ int ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
     progress.Clear();
     // Only when a message is missing is the file looked at again, and then only its header.
     const bool wanting = !options.showAll && report.end != ReadEnd::Found;
-    const QString hint = wanting ? ReadHint(KindOfPictureFile(name), report.end) : QString();
+    const QString hint =
+        wanting ? ReadHint(KindOfPictureFile(name), report.end, HintFor::CommandLine) : QString();
     if (options.json) {
         QJsonObject object{
             {QStringLiteral("level"), report.level},

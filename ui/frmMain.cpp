@@ -31,6 +31,7 @@
 #include "ProgressShape.h"
 #include "QtEngine.h"
 #include "QtFeedback.h"
+#include "ReadHint.h"
 #include "StepSequence.h"
 #include "TextBox.h"
 #include "VisualBell.h"
@@ -276,6 +277,9 @@ void frmMain::LoadFromPath(const QString& path) {
         feedback_->MessageBox(loaded.message());
         return;
     }
+    loadedFile_ = path;
+    // Only the header: what a read that finds nothing may blame.
+    loadedKind_ = KindOfPictureFile(path);
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();
@@ -423,10 +427,17 @@ void frmMain::cmdRead_Click() {
     // The text the message replaces comes back with one undo.
     txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
     feedback_->SetBusy(false);
-    if (!report.messageBox.empty())
+    if (report.messageBox.empty()) {
+        Beep();
+        return;
+    }
+    // Below the box, as the command line says it: what is likely to blame for a message that
+    // is missing, or cut.
+    if (ShowAll())
         feedback_->MessageBox(Words(report.messageBox));
     else
-        Beep();
+        feedback_->MessageBoxWithHint(Words(report.messageBox),
+                                      ReadHint(loadedKind_, report.end, HintFor::Window));
 }
 
 void frmMain::hscInterfere_Change() {

@@ -9,6 +9,7 @@
 #include "EngineState.h"
 #include "Extractor.h"
 #include "Feedback.h"
+#include "PictureKind.h"
 #include "PictureStore.h"
 #include "Progress.h"
 #include "Twips.h"
@@ -138,6 +139,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     std::unique_ptr<Feedback> feedback_;
     std::unique_ptr<CommonDialog> cComDlg_;
     PictureStore store_;
+    // The file the picture was last loaded from, and what kind of picture file it was then.
+    QString loadedFile_;
+    PictureKind loadedKind_;
     VisualBell* bell_ = nullptr;
     EngineState state_;
     bool reading_ = false;

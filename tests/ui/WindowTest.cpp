@@ -27,6 +27,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+const QString kOtherPasswordHint = QStringLiteral(
+    "hint:the password is not the one the text was hidden with, or this picture is not the one "
+    "that SAVE IMAGE wrote.");
+
 class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -448,7 +452,9 @@ TEST_F(WindowTest, MissingMarkerIsReportedOnApplyAndOnRead) {
     TypePassword("A");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:Incomplete message found."}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:Incomplete message found.",
+                                   "hint:the text was cut when it was hidden (the picture held "
+                                   "no more at that level), or the picture was changed since."}));
     EXPECT_EQ(window->txtText->toPlainText(), "HI");
 }
 
@@ -494,9 +500,31 @@ TEST_F(WindowTest, ReadWithAWrongOrNoPassword) {
     TypePassword("B");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!", kOtherPasswordHint}));
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->txtText->toPlainText(), "");
+}
+
+// Below "No message found!", what the picture file suggests is to blame, in the window's words;
+// with every character wanted, no message is missing, and no hint is given.
+TEST_F(WindowTest, NothingFoundSaysWhatIsLikelyToBlame) {
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(120, 80, 40));
+    const QString jpeg = folder.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(jpeg, "JPEG"));
+    Load(jpeg);
+    TypePassword("A");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!",
+                                   "hint:JPEG pictures lose the low bits that carry the text: "
+                                   "save with SAVE IMAGE and keep it as BMP."}));
+
+    window->chkShowAll->setChecked(true);
+    TypePassword("A");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_FALSE(events.join(u' ').contains(u"hint:")) << events.join(u' ').toStdString();
 }
 
 TEST_F(WindowTest, PasswordTakesCapitalsAndDigitsUpToTheLimit) {
@@ -768,7 +796,7 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
     EXPECT_EQ(dialogsDuringRead, 0);
     EXPECT_FALSE(droppedDuringRead);
     EXPECT_EQ(duringRead, QStringList());
-    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!", kOtherPasswordHint}));
     EXPECT_EQ(window->store().W(), 40);
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->pctPicture->picture(), before);

@@ -7,11 +7,12 @@
 
 namespace zarvik {
 
+// Whose words a hint speaks in: the command line's, whose hide writes the pictures, or the
+// window's, whose SAVE IMAGE does.
+enum class HintFor { CommandLine, Window };
+
 // What is likely to blame when a read found no message, or only part of one (`end`), judged
 // from what the picture file is.
-QString ReadHint(const PictureKind& kind, ReadEnd end);
-
-// How far one level's read got, in a line for people.
-QString ExplainLevel(const LevelOutcome& outcome);
+QString ReadHint(const PictureKind& kind, ReadEnd end, HintFor who);
 
 }  // namespace zarvik
