@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <map>
 
@@ -538,6 +539,48 @@ TEST_F(WindowTest, PasswordTakesCapitalsAndDigitsUpToTheLimit) {
     window->txtPassword->insert("x-1 yz?q7");
     emit window->txtPassword->textEdited(window->txtPassword->text());
     EXPECT_EQ(window->txtPassword->text(), "X1YZQ7");
+}
+
+// A refused key is not dropped without a word: a tip by the box says why, for a character
+// that no password may hold and for one more than the picture admits.
+TEST_F(WindowTest, RefusedKeySaysWhyByTheBox) {
+    Load(MakePicture(10, 10));
+    TypePassword("-");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"letters A\u2013Z and digits 0\u20139 only"_s);
+    EXPECT_EQ(window->txtPassword->text(), "");
+    QToolTip::hideText();
+
+    TypePassword("ABCDEF");
+    QTest::keyClick(window->txtPassword, Qt::Key_G);
+    EXPECT_EQ(window->txtPassword->text(), "ABCDEF");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "at most 6 characters for this picture");
+    QToolTip::hideText();
+
+    // A paste with a character no password may hold says so too.
+    window->txtPassword->clear();
+    window->txtPassword->insert("a b");
+    emit window->txtPassword->textEdited(window->txtPassword->text());
+    EXPECT_EQ(window->txtPassword->text(), "AB");
+    EXPECT_EQ(QToolTip::text(), u"letters A\u2013Z and digits 0\u20139 only"_s);
+    QToolTip::hideText();
+}
+
+// The only limit of the password is the picture's width less 4, far beyond Qt's usual 32,767.
+TEST_F(WindowTest, LongPasswordFitsAWidePicture) {
+    Load(MakePicture(40'000, 2));
+    const QString longest(40'000 - 4, u'K');
+    window->txtPassword->setFocus();
+    window->txtPassword->insert(longest + "KKKK");
+    emit window->txtPassword->textEdited(window->txtPassword->text());
+    EXPECT_EQ(window->txtPassword->text(), longest);
+    QTest::keyClick(window->txtPassword, Qt::Key_K);
+    EXPECT_EQ(window->txtPassword->text().size(), longest.size());
+    QTest::keyClick(window->txtPassword, Qt::Key_Backspace);
+    QTest::keyClick(window->txtPassword, Qt::Key_Q);
+    EXPECT_EQ(window->txtPassword->text(), longest.chopped(1) + u'Q');
+    QToolTip::hideText();
 }
 
 TEST_F(WindowTest, LevelChangeUpdatesBothLabels) {
