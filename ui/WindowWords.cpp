@@ -42,10 +42,13 @@ QString Applied(const ApplyReport& report, std::int64_t room) {
 }
 
 QString Found(ReadEnd end, std::int64_t characters, int level) {
-    const QString found = end == ReadEnd::Found ? QStringLiteral("%1 found at level %2")
-                                                : QStringLiteral("%1 found at level %2, no end");
+    const QString found = end == ReadEnd::Found
+                              ? QStringLiteral("%1 found at level %2")
+                              : QStringLiteral("%1 found at level %2; the end is missing");
     return found.arg(Characters(characters)).arg(level);
 }
+
+QString NoneFound() { return QStringLiteral("No message at any level"); }
 
 QString Loaded(int width, int height, bool transparencyDropped) {
     const QString size =

@@ -23,6 +23,7 @@ QString PasswordFull(int limit);
 QString Applied(const ApplyReport& report, std::int64_t room);
 // After a read that found text: how much, and at which level.
 QString Found(ReadEnd end, std::int64_t characters, int level);
+QString NoneFound();
 // After a load: the picture's size, and whether its transparency is gone.
 QString Loaded(int width, int height, bool transparencyDropped);
 QString Reset();

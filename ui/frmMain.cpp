@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHelpEvent>
@@ -13,9 +14,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "CapacityEstimate.h"
@@ -32,14 +36,26 @@
 #include "QtEngine.h"
 #include "QtFeedback.h"
 #include "ReadHint.h"
+#include "StatusLine.h"
 #include "StepSequence.h"
 #include "TextBox.h"
 #include "VisualBell.h"
+#include "WindowWords.h"
 
 namespace zarvik {
 namespace {
 
 constexpr int kProgressRestTwips = 12;
+// The status line's row under the progress track moves the rows of buttons down by its height
+// and a gap, and the panel and the window grow by as much.
+constexpr int kStatusRoom = 264;
+constexpr int kPanelTop = 2880;
+constexpr int kInnerWidth = 3612;
+constexpr int kInnerHeight = 7620 + kStatusRoom;
+// A window shorter than the layout takes the room from the picture, down to this much above
+// the panel; it scrolls what still does not fit. It is never shorter than the least height.
+constexpr int kLeastPictureRoom = 576;
+constexpr int kLeastHeight = 2400;
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
 
@@ -100,6 +116,7 @@ void frmMain::FitLayout() {
         {{3372, 252}, chkShowAll->sizeHint()},
         {{0, 288}, {0, txtPassword->minimumSizeHint().height()}},
         {{0, 252}, {0, hscInterfere->sizeHint().height()}},
+        {{0, 252}, {0, lblStatus->sizeHint().height()}},
     };
     for (const QPushButton* button : {cmdLoad, cmdApply, cmdSave, cmdRead, cmdReset, cmdExit})
         rooms.push_back({{1692, 492}, button->sizeHint()});
@@ -118,9 +135,76 @@ void frmMain::ApplyLayout() {
     }
     shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
                              twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
-    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(7620));
-    // Nothing moves when the window is resized, so it is never smaller than its inner area.
-    setMinimumSize(size());
+    const QSize inner = layoutSize();
+    setMinimumSize(inner.width(), std::min(twips_.ToPixelsY(kLeastHeight), inner.height()));
+    resize(inner.width(), std::clamp(RoomOnScreen(), minimumHeight(), inner.height()));
+    Arrange();
+}
+
+QSize frmMain::layoutSize() const {
+    return {twips_.ToPixelsX(kInnerWidth), twips_.ToPixelsY(kInnerHeight)};
+}
+
+int frmMain::RoomOnScreen() const {
+    const QScreen* shown = screen();
+    if (shown == nullptr) return QWIDGETSIZE_MAX;
+    // The frame is not known before the window is shown: a title bar and a border are
+    // allowed for.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+                      2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return shown->availableGeometry().height() - frame;
+}
+
+QRect frmMain::Placed(const QWidget* control) const {
+    for (const auto& [placed, twips] : placed_)
+        if (placed == control)
+            return twips_.ToPixels(twips.left(), twips.top(), twips.width(), twips.height());
+    return {};
+}
+
+void frmMain::Arrange() {
+    // The panel, and the message box on it, rest at the window's bottom: a taller window
+    // gives the picture more room, a shorter one takes room from the picture down to the
+    // least, and scrolls whatever still does not fit.
+    const int inner = twips_.ToPixelsY(kInnerHeight);
+    const int panelTop = Placed(Picture1).top();
+    const int shift = std::max(height() - inner, twips_.ToPixelsY(kLeastPictureRoom) - panelTop);
+    const int overflow = std::max(inner + shift - height(), 0);
+    {
+        const QSignalBlocker quiet(scroller_);
+        scroller_->setRange(0, overflow);
+        scroller_->setPageStep(height());
+    }
+    const int bar = overflow > 0 ? scroller_->sizeHint().width() : 0;
+    scroller_->setGeometry(width() - bar, 0, bar, height());
+    scroller_->setVisible(overflow > 0);
+    scroller_->raise();
+    // With the scroll bar, the window is wider by it, so that it covers no control.
+    setMinimumWidth(twips_.ToPixelsX(kInnerWidth) + bar);
+
+    const int moved = shift - scroller_->value();
+    for (QWidget* onPanel : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(txtText)})
+        onPanel->move(Placed(onPanel).topLeft() + QPoint(0, moved));
+    // The picture may be seen down to the panel, across the window; nowhere else.
+    pctPicture->setPlace(QRect(0, -scroller_->value(), width() - bar, panelTop + shift));
+}
+
+void frmMain::ShowWhole(QWidget* control) {
+    if (!scroller_->isVisible() || control == nullptr || !isAncestorOf(control)) return;
+    const QRect at(control->mapTo(this, QPoint(0, 0)), control->size());
+    if (at.top() < 0)
+        scroller_->setValue(scroller_->value() + at.top());
+    else if (at.bottom() >= height())
+        scroller_->setValue(scroller_->value() + std::min(at.bottom() - height() + 1, at.top()));
+}
+
+void frmMain::wheelEvent(QWheelEvent* event) {
+    // What the controls leave of the wheel scrolls the window, when it scrolls.
+    if (!scroller_->isVisible()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    QApplication::sendEvent(scroller_, event);
 }
 
 void frmMain::Place(QWidget* control, int left, int top, int width, int height) {
@@ -133,7 +217,7 @@ void frmMain::BuildControls() {
     pctPicture = Make<PictureView>(this, QStringLiteral("pctPicture"), tr("Picture"));
     Place(pctPicture, 0, 0, 3612, 2772);
     Picture1 = Make<QFrame>(this, QStringLiteral("Picture1"), tr("Controls"));
-    Place(Picture1, 0, 2880, 3612, 4692);
+    Place(Picture1, 0, kPanelTop, kInnerWidth, 4692 + kStatusRoom);
     // The panel is opaque: the part of a tall picture behind it cannot be seen, and every
     // caption on it stands on the window's plain background.
     Picture1->setAutoFillBackground(true);
@@ -168,14 +252,15 @@ void frmMain::BuildControls() {
         return made;
     };
     cmdRead = button(QStringLiteral("cmdRead"), tr("Read message"), QStringLiteral("READ MESSAGE"),
-                     1860, 3600);
+                     1860, 3600 + kStatusRoom);
     cmdApply = button(QStringLiteral("cmdApply"), tr("Apply message"),
-                      QStringLiteral("APPLY MESSAGE"), 1860, 3000);
-    cmdExit = button(QStringLiteral("cmdExit"), tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
-    cmdSave =
-        button(QStringLiteral("cmdSave"), tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
-    cmdLoad =
-        button(QStringLiteral("cmdLoad"), tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
+                      QStringLiteral("APPLY MESSAGE"), 1860, 3000 + kStatusRoom);
+    cmdExit = button(QStringLiteral("cmdExit"), tr("Exit"), QStringLiteral("EXIT"), 1860,
+                     4200 + kStatusRoom);
+    cmdSave = button(QStringLiteral("cmdSave"), tr("Save image"), QStringLiteral("SAVE IMAGE"), 60,
+                     3600 + kStatusRoom);
+    cmdLoad = button(QStringLiteral("cmdLoad"), tr("Load image"), QStringLiteral("LOAD IMAGE"), 60,
+                     3000 + kStatusRoom);
     txtPassword = Make<PasswordBox>(Picture1, QStringLiteral("txtPassword"), tr("Password"));
     Place(txtPassword, 840, 1440, 2772, 288);
     chkShowAll = Make<QCheckBox>(Picture1, QStringLiteral("chkShowAll"), tr("Show all characters"));
@@ -193,9 +278,12 @@ void frmMain::BuildControls() {
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
     shpProgress->setObjectName(QStringLiteral("shpProgress"));
-    bell_ = new VisualBell(Picture2);
+    // What the last command did, in words, where the eyes are after it: under the progress.
+    lblStatus = Make<StatusLine>(Picture1, QStringLiteral("lblStatus"));
+    Place(lblStatus, 0, 2904, kInnerWidth, 252);
+    bell_ = new VisualBell(lblStatus);
     cmdReset = button(QStringLiteral("cmdReset"), tr("Reset image"), QStringLiteral("RESET IMAGE"),
-                      60, 4200);
+                      60, 4200 + kStatusRoom);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
@@ -214,6 +302,16 @@ void frmMain::BuildControls() {
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
     pctPicture->setFocus();
     hscInterfere_Change();
+
+    // Scrolls the whole layout when the window is shorter than it, over everything else.
+    scroller_ = new QScrollBar(Qt::Vertical, this);
+    scroller_->setObjectName(QStringLiteral("scroller"));
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->hide();
+    connect(scroller_, &QScrollBar::valueChanged, this, &frmMain::Arrange);
+    // The control the focus goes to is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { ShowWhole(now); });
 }
 
 void frmMain::UpdateControls() {
@@ -287,6 +385,8 @@ void frmMain::LoadFromPath(const QString& path) {
     txtPassword->clear();
     txtPassword_KeyUp();
     SetProgressTwips(kProgressRestTwips);
+    // Said once, here: the working picture has no transparency, and a saved one will have none.
+    lblStatus->Show(words::Loaded(store_.W(), store_.H(), loadedKind_.alpha()));
     Beep();
     // Only now: the picture the warning speaks of is on the screen.
     if (loaded.damaged()) feedback_->MessageBox(loaded.message());
@@ -302,10 +402,12 @@ void frmMain::cmdSave_Click() {
     // Only what is on the disk counts: the file is read back before success is told.
     if (saved.ok()) saved = store_.CheckSavedFile(*path);
     feedback_->SetBusy(false);
-    if (saved.ok())
-        Beep();
-    else
+    if (!saved.ok()) {
         feedback_->MessageBox(saved.message());
+        return;
+    }
+    lblStatus->Show(words::Saved(QFileInfo(*path).fileName()));
+    Beep();
 }
 
 void frmMain::cmdReset_Click() {
@@ -313,6 +415,8 @@ void frmMain::cmdReset_Click() {
     store_.RestoreBackup();
     // The same size as before, so the view stays where the user moved it.
     pctPicture->update();
+    lblStatus->Show(words::Reset());
+    Beep();
 }
 
 namespace {
@@ -373,8 +477,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The picture may be seen down to the panel; below that, the panel and the text cover it.
-    pctPicture->setPlace(QRect(0, 0, width(), Picture1->y()));
+    Arrange();
 }
 
 void frmMain::cmdExit_Click() { close(); }
@@ -405,6 +508,9 @@ void frmMain::cmdApply_Click() {
             ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
             : QString());
     lblMaxChars->setText(Words(report.label));
+    const std::int64_t visited =
+        VisitedPixels(store_.W(), store_.H(), StepSequence(CodesOf(password)), {}).value_or(0);
+    lblStatus->Show(words::Applied(report, ExactMaxChars(visited, hscInterfere->value())));
     if (report.beep()) Beep();
 }
 
@@ -427,6 +533,10 @@ void frmMain::cmdRead_Click() {
     // The text the message replaces comes back with one undo.
     txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
     feedback_->SetBusy(false);
+    lblStatus->Show(
+        report.end == ReadEnd::NoneFound
+            ? words::NoneFound()
+            : words::Found(report.end, static_cast<std::int64_t>(state_.msg.size()), report.level));
     if (report.messageBox.empty()) {
         Beep();
         return;

@@ -25,6 +25,7 @@ namespace zarvik {
 class PasswordBox;
 class PictureView;
 class ProgressShape;
+class StatusLine;
 class TextBox;
 class VisualBell;
 
@@ -57,6 +58,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QCheckBox* chkShowAll;
     QFrame* Picture2;
     ProgressShape* shpProgress;
+    // Not one of the described nineteen: the sentence that says what the last command did.
+    StatusLine* lblStatus;
     QPushButton* cmdLoad;
     QPushButton* cmdApply;
     QPushButton* cmdSave;
@@ -70,6 +73,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     const EngineState& engine() const { return state_; }
     // The twips-per-pixel factors the window is laid out with.
     const Twips& twips() const { return twips_; }
+    // The inner area's size as the layout has it; the window starts smaller where the screen
+    // is smaller.
+    QSize layoutSize() const;
 
     // What LOAD IMAGE does once it has a path, from its dialog, a drop on the window or the
     // program's start: loaded with the busy pointer, unless a read runs.
@@ -92,6 +98,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,8 +117,17 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
     // Grows the layout until every caption fits the user's font.
     void FitLayout();
-    // Puts every control where its placement says, at the current factors.
+    // Puts every control where its placement says, at the current factors, and sizes the
+    // window to the layout, or to the screen when that is smaller.
     void ApplyLayout();
+    // Moves the panel and the picture's room with the window's height and the scroll bar.
+    void Arrange();
+    // Where the layout puts a control, in pixels of its container.
+    QRect Placed(const QWidget* control) const;
+    // The most height the window's inner area can have on its screen.
+    int RoomOnScreen() const;
+    // Scrolls the window so that the control can be seen whole, as far as it fits.
+    void ShowWhole(QWidget* control);
     // Enables what needs a picture once there is one, and sets the password's limit.
     void UpdateControls();
     // The path chosen in LOAD IMAGE's or SAVE IMAGE's dialog; nothing when cancelled.
@@ -143,6 +159,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QString loadedFile_;
     PictureKind loadedKind_;
     VisualBell* bell_ = nullptr;
+    QScrollBar* scroller_ = nullptr;
     EngineState state_;
     bool reading_ = false;
     bool closing_ = false;

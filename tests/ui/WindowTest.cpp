@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <map>
 
@@ -17,8 +19,10 @@
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
+#include "QStringPrinter.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
+#include "StatusLine.h"
 #include "TextBox.h"
 #include "VisualBell.h"
 #include "frmMain.h"
@@ -97,9 +101,11 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     const ApplicationFont small(QFont(QStringLiteral("DejaVu Sans"), 6));
     OpenWindow();
     ASSERT_DOUBLE_EQ(window->twips().perPixelX(), 15.0);
+    EXPECT_EQ(window->layoutSize(), QSize(241, 526));
+    window->resize(window->layoutSize());
     const std::vector<std::pair<QWidget*, QRect>> places = {
         {window->pctPicture, QRect(0, 0, 241, 185)},
-        {window->Picture1, QRect(0, 192, 241, 313)},
+        {window->Picture1, QRect(0, 192, 241, 330)},
         {window->txtText, QRect(32, 192, 209, 89)},
         {window->txtPassword, QRect(56, 96, 185, 19)},
         {window->lblInterfere, QRect(0, 120, 105, 17)},
@@ -107,18 +113,19 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
         {window->lblMaxChars, QRect(0, 144, 241, 17)},
         {window->chkShowAll, QRect(8, 160, 225, 17)},
         {window->Picture2, QRect(0, 176, 241, 17)},
-        {window->cmdLoad, QRect(4, 200, 113, 33)},
-        {window->cmdApply, QRect(124, 200, 113, 33)},
-        {window->cmdSave, QRect(4, 240, 113, 33)},
-        {window->cmdRead, QRect(124, 240, 113, 33)},
-        {window->cmdReset, QRect(4, 280, 113, 33)},
-        {window->cmdExit, QRect(124, 280, 113, 33)},
+        // The status line's row moves the buttons down by 264 twips.
+        {window->lblStatus, QRect(0, 194, 241, 17)},
+        {window->cmdLoad, QRect(4, 218, 113, 33)},
+        {window->cmdApply, QRect(124, 218, 113, 33)},
+        {window->cmdSave, QRect(4, 258, 113, 33)},
+        {window->cmdRead, QRect(124, 258, 113, 33)},
+        {window->cmdReset, QRect(4, 298, 113, 33)},
+        {window->cmdExit, QRect(124, 298, 113, 33)},
     };
     for (const auto& [control, rect] : places)
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     EXPECT_EQ(window->Label1->pos(), QPoint(0, 3));
     EXPECT_EQ(window->Label2->pos(), QPoint(0, 98));
-    EXPECT_EQ(window->size(), QSize(241, 508));
     EXPECT_EQ(window->txtPassword->parentWidget(), window->Picture1);
     EXPECT_EQ(window->shpProgress->parentWidget(), window->Picture2);
     EXPECT_EQ(window->txtText->parentWidget(), window.get());
@@ -135,11 +142,13 @@ TEST_F(WindowTest, StackingOrder) {
                 names.append(child->objectName());
         return names;
     };
-    EXPECT_EQ(stack(window.get()), (QStringList{"pctPicture", "Picture1", "pctBackup", "txtText"}));
+    // Over everything, the scroll bar of a window shorter than its layout.
+    EXPECT_EQ(stack(window.get()),
+              (QStringList{"pctPicture", "Picture1", "pctBackup", "txtText", "scroller"}));
     EXPECT_EQ(stack(window->Picture1),
               (QStringList{"Label1", "Label2", "lblInterfere", "lblMaxChars", "cmdRead", "cmdApply",
                            "cmdExit", "cmdSave", "cmdLoad", "txtPassword", "chkShowAll",
-                           "hscInterfere", "Picture2", "cmdReset"}));
+                           "hscInterfere", "Picture2", "lblStatus", "cmdReset"}));
 }
 
 // The colour most pixels of `area` (in window coordinates) have in a grab of the window.
@@ -175,11 +184,105 @@ TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
     }
 }
 
-TEST_F(WindowTest, CannotBeMadeSmallerThanItsInnerArea) {
-    const QSize inner(window->twips().ToPixelsX(3612), window->twips().ToPixelsY(7620));
-    EXPECT_EQ(window->minimumSize(), inner);
-    window->resize(40, 30);
-    EXPECT_EQ(window->size(), inner);
+// The area of `control` in a grab of the window, in the grab's pixels.
+QRect InShot(const QImage& shot, const QWidget* window, const QWidget* control, QRect area) {
+    const qreal ratio = shot.devicePixelRatio();
+    area.translate(control->mapTo(window, QPoint(0, 0)));
+    return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() &
+           shot.rect();
+}
+
+// Whether any pixel of `area` has the colour `colour`.
+bool AnyPixelIs(const QImage& shot, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.pixel(x, y) == colour) return true;
+    return false;
+}
+
+// Guards the picture's room in a larger window: it grows in both directions, the panel keeps to
+// the window's bottom, and no part of a large picture shows beside or below the panel, neither
+// there nor at the layout's own size.
+TEST_F(WindowTest, LargerWindowGivesThePictureTheRoom) {
+    QImage black(2000, 1500, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    const QString path = folder.filePath(QStringLiteral("black.bmp"));
+    ASSERT_TRUE(black.save(path, "BMP"));
+    Load(path);
+    window->resize(window->layoutSize());
+    const int margin = window->height() - (window->Picture1->y() + window->Picture1->height());
+    for (const QSize size : {window->size(), QSize(1300, 900)}) {
+        window->resize(size);
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(window->Picture1->y() + window->Picture1->height(), size.height() - margin);
+        EXPECT_EQ(window->txtText->y(), window->Picture1->y());
+        EXPECT_EQ(window->pctPicture->place(), QRect(0, 0, size.width(), window->Picture1->y()));
+        const QImage shot = window->grab().toImage();
+        const QRect below(0, window->Picture1->height(), size.width(), margin);
+        // (One pixel off the picture's edges, which a fractional pixel ratio may blur.)
+        const QRect beside(window->Picture1->width() + 1, 1, size.width(),
+                           window->Picture1->height());
+        EXPECT_FALSE(
+            AnyPixelIs(shot, InShot(shot, window.get(), window->Picture1, below), qRgb(0, 0, 0)));
+        EXPECT_FALSE(
+            AnyPixelIs(shot, InShot(shot, window.get(), window->Picture1, beside), qRgb(0, 0, 0)));
+        EXPECT_TRUE(AnyPixelIs(shot, InShot(shot, window.get(), window.get(), QRect(0, 0, 10, 10)),
+                               qRgb(0, 0, 0)));
+    }
+}
+
+// Guards a screen smaller than the layout: a shorter window takes the room from the picture
+// first, with nothing to scroll; shorter still, a scroll bar scrolls the layout, the focus
+// brings the control it goes to into view, and so does the wheel.
+TEST_F(WindowTest, ShorterWindowTakesThePicturesRoomThenScrolls) {
+    const QSize layout = window->layoutSize();
+    window->resize(layout);
+    const int panelTop = window->Picture1->y();
+    auto* scroller = window->findChild<QScrollBar*>(QStringLiteral("scroller"));
+    ASSERT_NE(scroller, nullptr);
+
+    window->resize(layout.width(), layout.height() - 60);
+    EXPECT_FALSE(scroller->isVisible());
+    EXPECT_EQ(window->Picture1->y(), panelTop - 60);
+    EXPECT_EQ(window->cmdExit->mapTo(window.get(), QPoint(0, window->cmdExit->height())).y(),
+              window->cmdExit->mapTo(window.get(), QPoint(0, 0)).y() + window->cmdExit->height());
+
+    window->resize(layout.width(), window->minimumHeight());
+    EXPECT_EQ(window->height(), window->minimumHeight());
+    EXPECT_LT(window->minimumHeight(), layout.height() / 2);
+    ASSERT_TRUE(scroller->isVisible());
+    EXPECT_EQ(window->width(), layout.width() + scroller->width());
+    const auto seen = [&](const QWidget* control) {
+        return window->rect().contains(
+            QRect(control->mapTo(window.get(), QPoint(0, 0)), control->size()));
+    };
+    EXPECT_FALSE(seen(window->cmdExit));
+    window->cmdExit->setFocus();
+    EXPECT_TRUE(seen(window->cmdExit));
+    window->pctPicture->setFocus();
+    EXPECT_EQ(scroller->value(), 0);
+    QWheelEvent down(QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -480),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.get(), &down);
+    EXPECT_GT(scroller->value(), 0);
+}
+
+// Guards the window on a laptop's screen (ctest runs this again on a 1366 x 768 screen at 96,
+// 120 and 144 dots per inch): the window and its frame fit the screen's free area, and every
+// button can be brought into view.
+TEST_F(WindowTest, FitsTheScreen) {
+    QApplication::processEvents();
+    const QRect free = window->screen()->availableGeometry();
+    EXPECT_LE(window->frameGeometry().height(), free.height());
+    EXPECT_LE(window->frameGeometry().width(), free.width());
+    for (QPushButton* button : {window->cmdLoad, window->cmdApply, window->cmdSave, window->cmdRead,
+                                window->cmdReset, window->cmdExit}) {
+        button->setEnabled(true);
+        button->setFocus();
+        EXPECT_TRUE(window->rect().contains(
+            QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())))
+            << button->objectName().toStdString();
+    }
 }
 
 // The user's font stays as it is, on every control; the layout grows around it so that every
@@ -282,6 +385,7 @@ TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
 // above the panel, stays behind the panel, and a new load shows its top-left corner again.
 TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
     Load(MakePicture(900, 700));
+    window->resize(window->layoutSize());
     PictureView* view = window->pctPicture;
     EXPECT_EQ(view->place(), QRect(0, 0, window->width(), window->Picture1->y()));
     ASSERT_TRUE(view->canMove());
@@ -340,16 +444,28 @@ TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
     EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
 }
 
-// Guards the beep made visible: each beep lights the progress track for a moment, and
-// trouble, told by a message box, does not.
-TEST_F(WindowTest, EachBeepLightsTheProgressTrackForAMoment) {
+// Guards the beep made visible: each beep lights the status line, whose whole width nothing
+// covers, for a moment; also after an apply, when the progress bar fills its track. Trouble,
+// told by a message box, lights nothing.
+TEST_F(WindowTest, EachBeepLightsTheStatusLineForAMoment) {
     EXPECT_FALSE(window->bell().lit());
     Load(MakePicture(30, 20));
     ASSERT_EQ(events.count("beep"), 1);
     EXPECT_TRUE(window->bell().lit());
-    EXPECT_EQ(window->Picture2->backgroundRole(), QPalette::Highlight);
+    EXPECT_EQ(window->lblStatus->backgroundRole(), QPalette::Highlight);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->bell().lit(); }, 5000));
-    EXPECT_EQ(window->Picture2->backgroundRole(), QPalette::Window);
+    EXPECT_EQ(window->lblStatus->backgroundRole(), QPalette::Window);
+
+    window->txtText->setPlainText(QStringLiteral("all of it"));
+    TypePassword("A");
+    window->cmdApply_Click();
+    ASSERT_EQ(window->shpProgress->width(), window->Picture2->contentsRect().width());
+    const QImage lit = window->grab().toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->bell().lit(); }, 5000));
+    const QImage unlit = window->grab().toImage();
+    const QRect line = InShot(lit, window.get(), window->lblStatus, window->lblStatus->rect());
+    EXPECT_EQ(CommonestColour(lit, line), window->palette().color(QPalette::Highlight).rgb());
+    EXPECT_EQ(CommonestColour(unlit, line), window->palette().color(QPalette::Window).rgb());
 
     events.clear();
     window->cmdRead_Click();  // no password: refused with a beep
@@ -843,6 +959,67 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
     EXPECT_EQ(window->store().W(), 40);
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->pctPicture->picture(), before);
+}
+
+// After each command, a sentence under the progress track says what happened, in words and
+// with the numbers that matter; a picture's lost transparency is said once, when it loads.
+TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
+    const auto said = [&] { return window->lblStatus->sentence(); };
+    EXPECT_EQ(said(), "");
+    Load(MakePicture(100, 100));
+    EXPECT_EQ(said(), u"100 \u00D7 100 pixels loaded"_s);
+
+    window->txtText->setPlainText(QStringLiteral("24 characters of a text."));
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(said(), "24 characters hidden; room for 1,241");
+    TypePassword("A");
+    window->cmdRead_Click();
+    EXPECT_EQ(said(), "24 characters found at level 1");
+    TypePassword("B");
+    window->cmdRead_Click();
+    EXPECT_EQ(said(), "No message at any level");
+    window->cmdReset_Click();
+    EXPECT_EQ(said(), "Picture reset to how it was loaded");
+    answers.append(folder.filePath(QStringLiteral("kept.bmp")));
+    window->cmdSave_Click();
+    EXPECT_EQ(said(), "Saved as kept.bmp and checked");
+
+    window->txtText->setPlainText(QString(2000, u'x'));
+    window->hscInterfere->setValue(1);  // the failed read left it at 24
+    window->txtPassword->clear();       // and a read keeps the password
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(said(), "Only 1,242 of 2,000 characters hidden; the picture is full");
+    window->txtText->setPlainText(QStringLiteral("x"));
+    window->hscInterfere->setValue(24);
+    TypePassword("Z");
+    window->cmdApply_Click();
+    EXPECT_EQ(said(), "1 character hidden; room for 1,146");
+
+    QImage seeThrough(20, 10, QImage::Format_ARGB32);
+    seeThrough.fill(qRgba(200, 100, 50, 40));
+    const QString png = folder.filePath(QStringLiteral("glass.png"));
+    ASSERT_TRUE(seeThrough.save(png, "PNG"));
+    Load(png);
+    EXPECT_EQ(said(), u"20 \u00D7 10 pixels loaded; transparency dropped"_s);
+}
+
+// A sentence longer than the line ends in "…" and is whole in the tooltip and for assistive
+// tools.
+TEST(StatusLineTest, LongSentenceIsCutShortButKeptWhole) {
+    StatusLine line;
+    line.resize(120, 20);
+    line.show();
+    const QString sentence =
+        QStringLiteral("A sentence far longer than a line of this width holds");
+    line.Show(sentence);
+    EXPECT_TRUE(line.text().endsWith(u'\u2026')) << line.text().toStdString();
+    EXPECT_EQ(line.toolTip(), sentence);
+    EXPECT_EQ(line.accessibleName(), sentence);
+    line.resize(2000, 20);
+    EXPECT_EQ(line.text(), sentence);
+    EXPECT_EQ(line.toolTip(), "");
 }
 
 TEST_F(WindowTest, FocusStartsOnThePicture) {
