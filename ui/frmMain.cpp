@@ -289,11 +289,14 @@ void frmMain::BuildControls() {
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                          static_cast<QWidget*>(hscInterfere)})
         box->setFocusPolicy(Qt::StrongFocus);
-    // These draw no focus of their own; every control that has the focus shows it.
+    // These draw no focus of their own; every control that has the focus shows it. The panel's
+    // mark lies under its captions and controls, the progress track's around its border: both
+    // hide nothing of what they mark.
     for (QWidget* unmarked : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
-                              static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                               static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(txtText)})
         FocusMark::Install(unmarked);
+    FocusMark::Install(Picture1, FocusMark::Where::Under);
+    FocusMark::Install(Picture2, FocusMark::Where::Around);
     // Not the visual order: the buttons come from the bottom right upwards.
     const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
                                         cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,

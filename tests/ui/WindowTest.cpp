@@ -747,7 +747,7 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedButton) {
 }
 
 // Wherever Tab takes the focus, the control that has it looks different from when nothing has
-// it, in the part of it that can be seen.
+// it, in the part of it that can be seen or just around it.
 TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
     Load(MakePicture(60, 500));  // taller than the room above the panel
     window->pctPicture->setFocus();
@@ -759,8 +759,10 @@ TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
         focused->clearFocus();
         const QImage plain = window->grab().toImage();
         const qreal ratio = marked.devicePixelRatio();
-        const QRect seen =
-            QRect(focused->mapTo(window.get(), QPoint(0, 0)), focused->size()) & window->rect();
+        // A mark may lie just around its control.
+        const QRect seen = QRect(focused->mapTo(window.get(), QPoint(0, 0)), focused->size())
+                               .adjusted(-2, -2, 2, 2) &
+                           window->rect();
         const QRect pixels =
             QRectF(QPointF(seen.topLeft()) * ratio, QSizeF(seen.size()) * ratio).toAlignedRect();
         if (marked.copy(pixels) == plain.copy(pixels)) unmarked << focused->accessibleName();
@@ -768,6 +770,39 @@ TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
         QTest::keyClick(focused, Qt::Key_Tab);
     }
     EXPECT_EQ(unmarked, QStringList());
+}
+
+// Guards the marks of the panel and the progress track: they hide nothing they mark. Each pixel
+// that the focus turns into the mark's colour was the panel's plain background before: no part
+// of a caption, of the track's border or of the green bar is covered. (Where a caption's soft
+// edge lies over the mark, it is blended with the mark instead of the background, and is still
+// there.)
+TEST_F(WindowTest, PanelAndTrackMarksHideNothing) {
+    Load(MakePicture(60, 40));
+    window->resize(window->layoutSize());
+    window->lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
+    const QRgb mark = window->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb plain = window->Picture1->palette().color(QPalette::Window).rgb();
+    for (QWidget* focused :
+         {static_cast<QWidget*>(window->Picture1), static_cast<QWidget*>(window->Picture2)}) {
+        window->cmdLoad->setFocus();
+        const QImage before = window->grab().toImage();
+        focused->setFocus();
+        const QImage after = window->grab().toImage();
+        const QRect panel =
+            InShot(before, window.get(), window->Picture1, window->Picture1->rect());
+        int marked = 0;
+        int covered = 0;
+        for (int y = panel.top(); y <= panel.bottom(); ++y) {
+            for (int x = panel.left(); x <= panel.right(); ++x) {
+                if (after.pixel(x, y) != mark || before.pixel(x, y) == mark) continue;
+                ++marked;
+                if (before.pixel(x, y) != plain) ++covered;
+            }
+        }
+        EXPECT_GT(marked, 0) << focused->objectName().toStdString();
+        EXPECT_EQ(covered, 0) << focused->objectName().toStdString();
+    }
 }
 
 // A picture box's mark lies where the box can be seen, not behind the panel.
