@@ -26,6 +26,7 @@
 #include "CommonDialog.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
+#include "ExactCapacityTip.h"
 #include "FocusMark.h"
 #include "LevelBar.h"
 #include "PasswordBox.h"
@@ -75,6 +76,7 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
     setWindowTitle(QStringLiteral("Zarvik"));
+    exactTip_ = new ExactCapacityTip(this);
     BuildControls();
     FitLayout();
     ApplyLayout();
@@ -88,6 +90,11 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     // A picture file dropped anywhere but on the text box loads as LOAD IMAGE would.
     setAcceptDrops(true);
     lblMaxChars->installEventFilter(this);
+    // A count that went on in its own thread: the tooltip, if still shown, takes its figure.
+    connect(exactTip_, &ExactCapacityTip::counted, this, [this] {
+        if (QToolTip::isVisible() && QToolTip::text() == counting_)
+            QToolTip::showText(tipAt_, ExactCapacityText(), lblMaxChars);
+    });
 
     connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
@@ -460,19 +467,19 @@ void frmMain::LoadGivenPicture(const QString& path) {
     feedback_->SetBusy(false);
 }
 
-QString frmMain::ExactCapacityText() const {
-    const std::string password = CodesOf(txtPassword->text());
-    if (password.empty() || store_.state() == PictureStore::State::Empty)
-        return QStringLiteral("Exact Max Chars: Password needed");
-    const std::int64_t visited = VisitedPixels(store_.readOnlyRaster(), StepSequence(password));
-    return QStringLiteral("Exact Max Chars: %1").arg(ExactMaxChars(visited, hscInterfere->value()));
+QString frmMain::ExactCapacityText() {
+    return exactTip_->Text(CodesOf(txtPassword->text()), hscInterfere->value(), store_.W(),
+                           store_.H());
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The exact figure walks the whole picture, so it is found only when it is asked for.
+    // The exact figure takes a count, so it is found only when it is asked for, and kept.
     if (watched == lblMaxChars && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), ExactCapacityText(), lblMaxChars);
+        tipAt_ = help->globalPos();
+        const QString text = ExactCapacityText();
+        counting_ = text.endsWith(u'\u2026') ? text : QString();
+        QToolTip::showText(tipAt_, text, lblMaxChars);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -511,8 +518,8 @@ void frmMain::cmdApply_Click() {
             ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
             : QString());
     lblMaxChars->setText(Words(report.label));
-    const std::int64_t visited =
-        VisitedPixels(store_.W(), store_.H(), StepSequence(CodesOf(password)), {}).value_or(0);
+    const std::int64_t visited = exactTip_->Visited(CodesOf(password), store_.W(), store_.H());
+    exactTip_->Forget();
     lblStatus->Show(words::Applied(report, ExactMaxChars(visited, hscInterfere->value())));
     if (report.beep()) Beep();
 }
@@ -559,6 +566,8 @@ void frmMain::hscInterfere_Change() {
 }
 
 void frmMain::txtPassword_KeyUp() {
+    // Nothing of a password is kept once the box is empty.
+    if (txtPassword->text().isEmpty()) exactTip_->Forget();
     lblMaxChars->setText(Words(EstimateLabel(CodesOf(txtPassword->text()), hscInterfere->value(),
                                              store_.W(), store_.H())));
 }

@@ -22,6 +22,7 @@ class QScrollBar;
 
 namespace zarvik {
 
+class ExactCapacityTip;
 class PasswordBox;
 class PictureView;
 class ProgressShape;
@@ -82,8 +83,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     void LoadGivenPicture(const QString& path);
 
     // How many characters fit for the current password and level, found by walking the
-    // picture: the estimate label's tooltip.
-    QString ExactCapacityText() const;
+    // picture: the estimate label's tooltip; "counting…" while a long count goes on.
+    QString ExactCapacityText();
+    const ExactCapacityTip& exactTip() const { return *exactTip_; }
 
   public Q_SLOTS:
     void cmdLoad_Click();
@@ -160,6 +162,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     PictureKind loadedKind_;
     VisualBell* bell_ = nullptr;
     QScrollBar* scroller_ = nullptr;
+    ExactCapacityTip* exactTip_ = nullptr;
+    // Where the estimate's tooltip was last shown, and its text while it says "counting…".
+    QPoint tipAt_;
+    QString counting_;
     EngineState state_;
     bool reading_ = false;
     bool closing_ = false;
