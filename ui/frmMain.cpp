@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -379,11 +380,11 @@ void frmMain::cmdLoad_Click() {
     if (const std::optional<QString> path = AskPath(FileDialog::Open)) LoadGivenPicture(*path);
 }
 
-void frmMain::LoadFromPath(const QString& path) {
+bool frmMain::LoadFromPath(const QString& path) {
     const StoreResult loaded = store_.LoadPictureFile(path);
     if (!loaded.ok()) {
-        feedback_->MessageBox(loaded.message());
-        return;
+        Tell(loaded.message());
+        return false;
     }
     loadedFile_ = path;
     // Only the header: what a read that finds nothing may blame.
@@ -399,7 +400,15 @@ void frmMain::LoadFromPath(const QString& path) {
     lblStatus->Show(words::Loaded(store_.W(), store_.H(), loadedKind_.alpha()));
     Beep();
     // Only now: the picture the warning speaks of is on the screen.
-    if (loaded.damaged()) feedback_->MessageBox(loaded.message());
+    if (loaded.damaged()) Tell(loaded.message());
+    return true;
+}
+
+void frmMain::Tell(const QString& text) {
+    if (holdBoxes_)
+        heldBoxes_.append(text);
+    else
+        feedback_->MessageBox(text);
 }
 
 void frmMain::cmdSave_Click() {
@@ -448,23 +457,36 @@ void frmMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void frmMain::dropEvent(QDropEvent* event) {
     if (HeldOff()) return;
-    event->acceptProposedAction();
+    // The dragging program waits for the drop's answer: first the drop is answered, refused
+    // when nothing loads, and only then does a box say why, once events run again.
     const std::optional<QString> path = DroppedFile(event->mimeData());
-    if (!path) {
-        feedback_->MessageBox(QStringLiteral("Drop one picture file to load it."));
-        return;
+    bool loaded = false;
+    if (path) {
+        holdBoxes_ = true;
+        loaded = LoadGivenPicture(*path);
+        holdBoxes_ = false;
+    } else {
+        heldBoxes_.append(QStringLiteral("Drop one picture file to load it."));
     }
-    LoadGivenPicture(*path);
+    if (loaded)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    if (heldBoxes_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this, boxes = std::exchange(heldBoxes_, {})] {
+        for (const QString& box : boxes) feedback_->MessageBox(box);
+    });
 }
 
-void frmMain::LoadGivenPicture(const QString& path) {
-    if (HeldOff()) return;
+bool frmMain::LoadGivenPicture(const QString& path) {
+    if (HeldOff()) return false;
     // A large picture takes a while: first the window shows again where a dialog or a
     // dragged icon was.
     repaint();
     feedback_->SetBusy(true);
-    LoadFromPath(path);
+    const bool loaded = LoadFromPath(path);
     feedback_->SetBusy(false);
+    return loaded;
 }
 
 QString frmMain::ExactCapacityText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -79,8 +80,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QSize layoutSize() const;
 
     // What LOAD IMAGE does once it has a path, from its dialog, a drop on the window or the
-    // program's start: loaded with the busy pointer, unless a read runs.
-    void LoadGivenPicture(const QString& path);
+    // program's start: loaded with the busy pointer, unless a read runs. True when it loaded.
+    bool LoadGivenPicture(const QString& path);
 
     // How many characters fit for the current password and level, found by walking the
     // picture: the estimate label's tooltip; "counting…" while a long count goes on.
@@ -108,8 +109,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
   private:
     enum class FileDialog { Open, Save };
 
-    // The load itself and what it changes in the window.
-    void LoadFromPath(const QString& path);
+    // The load itself and what it changes in the window; true when the picture loaded.
+    bool LoadFromPath(const QString& path);
+    // A message box now, or once a drop has been answered.
+    void Tell(const QString& text);
 
     // Where a control lies in the layout, in twips; an empty size is a label that sizes itself.
     struct Placement {
@@ -168,6 +171,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QString counting_;
     EngineState state_;
     bool reading_ = false;
+    // While a drop waits for its answer, message boxes wait here.
+    bool holdBoxes_ = false;
+    QStringList heldBoxes_;
     bool closing_ = false;
 };
 

@@ -403,21 +403,24 @@ TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
     EXPECT_EQ(view->pos(), QPoint(0, 0));
 }
 
+enum class Dropped { NotEntered, Refused, Accepted };
+
 // Sends a drop of `data` to the window where the panel's "Text:" label lies, as a file
-// manager would, after its drag has entered.
-bool Drop(QWidget* window, QWidget* over, QMimeData& data) {
+// manager would, after its drag has entered; says how the drop was answered.
+Dropped Drop(QWidget* window, QWidget* over, QMimeData& data) {
     const QPointF at = over->mapTo(window, QPointF(2, 2));
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted()) return false;
+    if (!enter.isAccepted()) return Dropped::NotEntered;
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    return true;
+    return drop.isAccepted() ? Dropped::Accepted : Dropped::Refused;
 }
 
 // Guards a dropped picture: one local file loads as LOAD IMAGE would, with the same
-// effects; several files, or something that is no local file, are refused, and nothing
-// changes.
+// effects; several files, something that is no local file, or a file that does not load, are
+// refused, and nothing changes. The drop is answered first: the box that says why comes only
+// once events run again, so the dragging program never waits for it.
 TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
     Load(MakePicture(30, 20));
     window->txtText->setPlainText("kept");
@@ -425,19 +428,28 @@ TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
     QMimeData two;
     two.setUrls({QUrl::fromLocalFile(MakePicture(8, 8, QStringLiteral("a.bmp"))),
                  QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("b.bmp")))});
-    ASSERT_TRUE(Drop(window.get(), window->Label1, two));
+    ASSERT_EQ(Drop(window.get(), window->Label1, two), Dropped::Refused);
+    EXPECT_EQ(events, QStringList());
     QMimeData remote;
     remote.setUrls({QUrl(QStringLiteral("https://example.org/picture.bmp"))});
-    ASSERT_TRUE(Drop(window.get(), window->Label1, remote));
-    EXPECT_EQ(events, (QStringList{"box:Drop one picture file to load it.",
-                                   "box:Drop one picture file to load it."}));
+    ASSERT_EQ(Drop(window.get(), window->Label1, remote), Dropped::Refused);
+    QMimeData missing;
+    missing.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.bmp")))});
+    ASSERT_EQ(Drop(window.get(), window->Label1, missing), Dropped::Refused);
+    EXPECT_FALSE(events.join(u' ').contains(u"box:"));
+    QApplication::processEvents();
+    ASSERT_EQ(events.filter(QStringLiteral("box:")).size(), 3) << events.join(u' ').toStdString();
+    EXPECT_EQ(events.filter(QStringLiteral("box:")).mid(0, 2),
+              (QStringList{"box:Drop one picture file to load it.",
+                           "box:Drop one picture file to load it."}));
+    EXPECT_TRUE(events.filter(QStringLiteral("box:")).at(2).contains(u"missing.bmp"));
     EXPECT_EQ(window->store().W(), 30);
     EXPECT_EQ(window->txtText->toPlainText(), "kept");
 
     events.clear();
     QMimeData one;
     one.setUrls({QUrl::fromLocalFile(MakePicture(12, 10, QStringLiteral("dropped.bmp")))});
-    ASSERT_TRUE(Drop(window.get(), window->Label1, one));
+    ASSERT_EQ(Drop(window.get(), window->Label1, one), Dropped::Accepted);
     EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
     EXPECT_EQ(window->store().W(), 12);
     EXPECT_EQ(window->txtText->toPlainText(), "");
@@ -981,7 +993,7 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
             command->click();
         QMimeData dropped;
         dropped.setUrls({QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("drop.bmp")))});
-        droppedDuringRead = Drop(window.get(), window->Label1, dropped);
+        droppedDuringRead = Drop(window.get(), window->Label1, dropped) != Dropped::NotEntered;
         dialogsDuringRead = requests.size() - dialogs;
         duringRead = events.mid(seen);
     });
