@@ -32,6 +32,7 @@
 #include "LevelBar.h"
 #include "PasswordBox.h"
 #include "PasswordRule.h"
+#include "PictureFormats.h"
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
@@ -339,8 +340,12 @@ void frmMain::UpdateControls() {
 std::optional<QString> frmMain::AskPath(FileDialog kind) {
     const QString bmp = QStringLiteral("24-bit Bitmap Images (*.bmp)");
     if (kind == FileDialog::Open) {
-        const FilterArray names{1, {bmp, QStringLiteral("All Files (*.*)")}};
-        const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
+        // First every picture that loads, so that a folder of photos does not look empty; then
+        // the described bitmaps and all files.
+        const FilterArray names{
+            1, {QStringLiteral("All Pictures"), bmp, QStringLiteral("All Files (*.*)")}};
+        const FilterArray types{
+            1, {LoadablePatterns().join(u';'), QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
         cComDlg_->setOSPFileMustExist(true);
         cComDlg_->setOSPPathMustExist(true);
         if (!cComDlg_->ShowOpen(this, QString(), StartFolder(), names, types, 1,
@@ -352,11 +357,24 @@ std::optional<QString> frmMain::AskPath(FileDialog kind) {
         const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
         cComDlg_->setOSPPathMustExist(true);
         cComDlg_->setOSPPromptIfExists(true);
-        if (!cComDlg_->ShowSave(this, QString(), StartFolder(), names, types, 1,
-                                QStringLiteral(".bmp"), QStringLiteral("SAVE IMAGE")))
+        // Beside the picture, under its own name as a BMP, or the first free one like it.
+        const QFileInfo loaded(loadedFile_);
+        const bool beside = !loadedFile_.isEmpty() && loaded.absoluteDir().exists();
+        const QString folder = beside ? loaded.absolutePath() : StartFolder();
+        const QString name =
+            beside ? FreeBmpName(loaded.absoluteDir(), loaded.completeBaseName()) : QString();
+        if (!cComDlg_->ShowSave(this, name, folder, names, types, 1, QStringLiteral(".bmp"),
+                                QStringLiteral("SAVE IMAGE")))
             return std::nullopt;
     }
     return cComDlg_->OSRPathFile();
+}
+
+QString frmMain::FreeBmpName(const QDir& folder, const QString& base) {
+    QString name = base + QStringLiteral(".bmp");
+    for (int n = 2; folder.exists(name) && n < 1000; ++n)
+        name = QStringLiteral("%1-%2.bmp").arg(base).arg(n);
+    return name;
 }
 
 QString frmMain::StartFolder() {

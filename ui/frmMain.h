@@ -16,6 +16,7 @@
 #include "Twips.h"
 
 class QCheckBox;
+class QDir;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -45,6 +46,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
     // The folder the dialogs open in: the user's pictures, or home when there is none.
     static QString StartFolder();
+    // The name SAVE IMAGE suggests in `folder` for a picture named `base`: base.bmp, or
+    // base-2.bmp and so on when that is taken, so that the loaded file is not offered for
+    // replacing.
+    static QString FreeBmpName(const QDir& folder, const QString& base);
 
     // The controls, as the window places them.
     PictureView* pctPicture;

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "PasswordBox.h"
+#include "PictureFormats.h"
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
@@ -1085,7 +1086,13 @@ TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
 
     const DialogRequest& load = requests[0];
     EXPECT_EQ(load.title, "LOAD IMAGE");
-    EXPECT_EQ(load.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
+    // Every picture that loads first, then the described filters.
+    const QString pictures = LoadablePatterns().join(u';');
+    EXPECT_TRUE(pictures.contains(u"*.jpg;*.png"_s) || pictures.contains(u"*.jpg;*.mng"_s))
+        << pictures.toStdString();
+    EXPECT_EQ(load.filter, u"All Pictures\0"_s + pictures +
+                               u"\0"
+                               "24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
     EXPECT_EQ(load.filterIndex, 1);
     EXPECT_EQ(load.defaultExt, u".bmp\0\0"_s);
     EXPECT_EQ(load.initialDir, folderEnd);
@@ -1101,6 +1108,26 @@ TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
     EXPECT_EQ(save.flags, 0x1802u);  // the load's options, and ask before replacing a file
 
     EXPECT_EQ(requests[2].flags, 0x1802u);
+}
+
+// Once a picture is loaded, SAVE IMAGE opens in its folder and suggests its name as a BMP;
+// where a file of that name is there already (the loaded picture itself, say), the first free
+// name like it.
+TEST_F(WindowTest, SaveDialogOpensBesideThePictureWithAName) {
+    QImage photo(30, 20, QImage::Format_RGB32);
+    photo.fill(Qt::darkRed);
+    ASSERT_TRUE(photo.save(folder.filePath(QStringLiteral("holiday.jpg")), "JPEG"));
+    Load(folder.filePath(QStringLiteral("holiday.jpg")));
+    answers.append(QString());  // cancel
+    window->cmdSave_Click();
+    EXPECT_EQ(requests.last().initialDir, folder.path() + u"\0\0"_s);
+    EXPECT_EQ(requests.last().file.section(u'\0', 0, 0).trimmed(), "holiday.bmp");
+
+    Load(MakePicture(20, 10, QStringLiteral("sunset.bmp")));
+    MakePicture(20, 10, QStringLiteral("sunset-2.bmp"));
+    answers.append(QString());
+    window->cmdSave_Click();
+    EXPECT_EQ(requests.last().file.section(u'\0', 0, 0).trimmed(), "sunset-3.bmp");
 }
 
 // A second picture starts a fresh job: text, password and estimate go back to their start,
