@@ -26,8 +26,8 @@ QString Mask(const QLineEdit& box, const QString& text) {
 
 void Handle(QAccessibleEvent* event) {
     // Qt brings a table's own record up to date before any handler runs; through
-    // updateAccessibility() again below it would be applied twice. The bridge of this Qt
-    // passes these on to no tool, so without a handler after ours they go no further.
+    // updateAccessibility() again below it would be applied twice. Qt 6.4's bridge passes
+    // these on to no tool, so without a handler after ours they go no further.
     if (event->type() == QAccessible::TableModelChanged && next == nullptr) return;
     const std::unique_ptr<QAccessibleEvent> masked = Masked(event);
     QAccessibleEvent* passed = masked ? masked.get() : event;

@@ -548,6 +548,11 @@ void frmMain::cmdApply_Click() {
         Embed(store_.raster(), CodesOf(text), StepSequence(CodesOf(password)),
               hscInterfere->value(), state_, this);
     pctPicture->update();
+    // How much the picture holds for this password and level, for the sentence below; the
+    // password goes with the box's text.
+    const std::int64_t room = ExactMaxChars(
+        exactTip_->Visited(CodesOf(password), store_.W(), store_.H()), hscInterfere->value());
+    exactTip_->Forget();
     feedback_->SetBusy(false);
     txtPassword->clear();
 
@@ -558,9 +563,7 @@ void frmMain::cmdApply_Click() {
             ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
             : QString());
     lblMaxChars->setText(Words(report.label));
-    const std::int64_t visited = exactTip_->Visited(CodesOf(password), store_.W(), store_.H());
-    exactTip_->Forget();
-    lblStatus->Show(words::Applied(report, ExactMaxChars(visited, hscInterfere->value())));
+    lblStatus->Show(words::Applied(report, room));
     if (report.beep()) Beep();
 }
 
