@@ -108,7 +108,10 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     connect(txtPassword, &PasswordBox::estimateWanted, this, &frmMain::txtPassword_KeyUp);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The controls' going moves the focus, and this window is no longer whole to follow it.
+    disconnect(followFocus_);
+}
 
 void frmMain::FitLayout() {
     // The layout was drawn for a small system font. A larger font keeps its size: the whole
@@ -322,8 +325,8 @@ void frmMain::BuildControls() {
     scroller_->hide();
     connect(scroller_, &QScrollBar::valueChanged, this, &frmMain::Arrange);
     // The control the focus goes to is scrolled into view.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { ShowWhole(now); });
+    followFocus_ = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { ShowWhole(now); });
 }
 
 void frmMain::UpdateControls() {

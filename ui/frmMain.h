@@ -170,6 +170,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     PictureKind loadedKind_;
     VisualBell* bell_ = nullptr;
     QScrollBar* scroller_ = nullptr;
+    QMetaObject::Connection followFocus_;
     ExactCapacityTip* exactTip_ = nullptr;
     // Where the estimate's tooltip was last shown, and its text while it says "counting…".
     QPoint tipAt_;
