@@ -1,20 +1,31 @@
 // The window's APPLY MESSAGE and READ MESSAGE against the engine's own work on the same
 // 48-megapixel picture and the same million-character text: what the window adds is
 // taking the text out of its box and putting it back. Typing into such a text, with its
-// marks of what will not survive in view, must stay quick.
+// marks of what will not survive in view, must stay quick. Resting the pointer on the
+// estimate of a 250-megapixel picture must not freeze the window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QtEndian>
+#include <limits>
+#include <random>
 
 #include "Cp1252.h"
 #include "Embedder.h"
+#include "ExactCapacityTip.h"
 #include "Extractor.h"
 #include "PasswordBox.h"
 #include "PictureStore.h"
 #include "PictureView.h"
+#include "PixelWalk.h"
 #include "TextBox.h"
 #include "UnattendedRead.h"
 #include "frmMain.h"
@@ -143,6 +154,119 @@ void BM_EngineRead(benchmark::State& state) {
     benchmark::DoNotOptimize(picture.constBits());
 }
 BENCHMARK(BM_EngineRead)->Unit(benchmark::kMillisecond);
+
+// A window with a 20000 x 12500 picture (250 megapixels) loaded as a picture given to the
+// program is, from a BMP file whose pixels are a hole in the file, so that making it costs no
+// writing.
+struct BigScene {
+    QTemporaryDir folder;
+    std::unique_ptr<frmMain> window;
+
+    BigScene() {
+        Scene::Get();  // the application
+        const int width = 20000;
+        const int height = 12500;
+        const qint64 row = (width * 3 + 3) / 4 * 4;
+        QByteArray header(54, '\0');
+        auto* head = reinterpret_cast<uchar*>(header.data());
+        head[0] = 'B';
+        head[1] = 'M';
+        qToLittleEndian<quint32>(static_cast<quint32>(54 + row * height), head + 2);
+        qToLittleEndian<quint32>(54, head + 10);
+        qToLittleEndian<quint32>(40, head + 14);
+        qToLittleEndian<qint32>(width, head + 18);
+        qToLittleEndian<qint32>(height, head + 22);
+        qToLittleEndian<quint16>(1, head + 26);
+        qToLittleEndian<quint16>(24, head + 28);
+        const QString path = folder.filePath(QStringLiteral("big.bmp"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(header);
+            file.resize(54 + row * height);
+        }
+        file.close();
+        window = std::make_unique<frmMain>();
+        window->LoadGivenPicture(path);
+    }
+
+    static BigScene& Get() {
+        static BigScene scene;
+        return scene;
+    }
+};
+
+// Passwords of one stride repeated, of ten mixed strides, and of 2,000 mixed strides (the
+// slowest to count: whole turns of it no longer fit a row).
+QString HoverPassword(std::int64_t kind) {
+    if (kind == 0) return QStringLiteral("A");
+    if (kind == 1) return QStringLiteral("ZARVIK2024");
+    std::mt19937 random(5);
+    QString password;
+    for (int i = 0; i < 2000; ++i) password += QChar(static_cast<char16_t>(u'A' + random() % 26));
+    return password;
+}
+
+// Rests the pointer on the estimate and waits until its tooltip shows the figure.
+QString Hover(frmMain& window) {
+    QHelpEvent asked(QEvent::ToolTip, QPoint(2, 2), window.lblMaxChars->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(window.lblMaxChars, &asked);
+    if (QToolTip::text().endsWith(u'\u2026')) {
+        QEventLoop wait;
+        QObject::connect(&window.exactTip(), &ExactCapacityTip::counted, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return QToolTip::text();
+}
+
+// The first hover after a password is typed (cold, the count, until the figure shows), and
+// every later one (warm, the kept figure), on the 250-megapixel picture.
+void BM_WindowCapacityHover(benchmark::State& state) {
+    BigScene& scene = BigScene::Get();
+    if (scene.window->store().W() != 20000) {
+        state.SkipWithError("the 250-megapixel picture did not load");
+        return;
+    }
+    const QString password = HoverPassword(state.range(0));
+    const bool cold = state.range(1) == 0;
+    scene.window->txtPassword->setText(password);
+    Hover(*scene.window);
+    const int before = scene.window->exactTip().counts();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            scene.window->txtPassword->clear();
+            scene.window->txtPassword_KeyUp();
+            scene.window->txtPassword->setText(password);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(Hover(*scene.window));
+    }
+    state.counters["counts"] = scene.window->exactTip().counts() - before;
+    QToolTip::hideText();
+}
+BENCHMARK(BM_WindowCapacityHover)
+    ->ArgNames({"password", "warm"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What each hover cost before: the walk itself over the picture, pixel run by pixel run.
+void BM_WalkedCount(benchmark::State& state) {
+    BigScene& scene = BigScene::Get();
+    const StepSequence steps(HoverPassword(state.range(0)).toLatin1().toStdString());
+    for (auto _ : state) {
+        PixelWalker walker(scene.window->store().readOnlyRaster(), steps);
+        benchmark::DoNotOptimize(
+            walker.Advance(std::numeric_limits<std::int64_t>::max(),
+                           [](const std::uint32_t*, std::ptrdiff_t, std::int64_t) {}));
+    }
+}
+BENCHMARK(BM_WalkedCount)
+    ->ArgName("password")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zarvik

@@ -81,7 +81,8 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
         return unsealing.Open(state.msg, name, report.level, options.json, batch);
     // Only when a message is missing is the file looked at again, and then only its header.
     const bool wanting = !options.showAll && report.end != ReadEnd::Found;
-    const QString hint = wanting ? ReadHint(KindOfPictureFile(name), report.end) : QString();
+    const QString hint =
+        wanting ? ReadHint(KindOfPictureFile(name), report.end, HintFor::CommandLine) : QString();
     if (options.json) {
         QJsonObject object{
             {QStringLiteral("level"), report.level},

@@ -1,11 +1,9 @@
 #include "QtDialogBackend.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "DialogFlags.h"
 #include "NulText.h"
@@ -76,23 +74,15 @@ DialogReply SeveralFilesReply(const QStringList& chosen) {
 
 // Qt's file dialog reads its history, last folder and shortcuts from the user's settings when it
 // is made and writes them back when it goes. The program keeps no settings, and a record of the
-// folders used would tell where hidden messages lie: while a dialog lives, Qt's user settings
-// live in a private scratch folder that goes with it.
-class ScratchSettings {
-  public:
-    ScratchSettings() {
-        // Should there be no scratch folder, a place below a file: no folder can be made there,
-        // so nothing can be written at all.
-        const QString place = folder_.isValid() ? folder_.path()
-                                                : QCoreApplication::applicationFilePath() +
-                                                      QStringLiteral("/settings");
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, place);
-    }
-
-  private:
-    QTemporaryDir folder_;
-};
+// folders used would tell where hidden messages lie. So Qt's user settings are looked for below
+// the null device, where no folder can ever be made: they read as empty and are never written.
+// Nothing is made for them, not even a scratch folder that a program ended by a signal while a
+// dialog is open would leave behind.
+void KeepNoSettings() {
+    const QString nowhere = QStringLiteral("/dev/null/settings");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, nowhere);
+}
 
 }  // namespace
 
@@ -108,7 +98,7 @@ int QtDialogBackend::ShortPathName(const QString&, QString&, int) { return 0; }
 
 DialogReply QtDialogBackend::Show(const DialogRequest& request,
                                   QFileDialog::AcceptMode mode) const {
-    const ScratchSettings settings;
+    KeepNoSettings();
     QFileDialog dialog(request.owner);
     // Which dialog is used must be settled before anything else is set on it.
     QFileDialog::Options options = QFileDialog::HideNameFilterDetails;

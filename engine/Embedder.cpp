@@ -32,8 +32,11 @@ ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n) {
     report.n = n;
     if (curtext < n) {
         report.end = ApplyEnd::TextCut;
-        // Fewer than seven whole characters leave nothing of the text to keep.
-        report.textKept = std::max(curtext - 8, 0);
+        // The character at `curtext` was written only in part, so a read finds the characters
+        // before it: curtext - 1 whole ones, the eight of the header among them. The box keeps,
+        // and the label tells, exactly those; a picture that holds less than the header keeps
+        // nothing.
+        report.textKept = std::max(curtext - 9, 0);
         report.label = ActualLabel(report.textKept);
         report.messageBox = kCutText;
     } else if (curtext == n) {

@@ -26,7 +26,7 @@ struct ApplyReport {
     std::int32_t n = 0;         // payload length N
     std::string label;          // the capacity label's new text
     std::string messageBox;     // empty when the apply ends with a beep instead
-    std::int32_t textKept = 0;  // characters of the user's text that the text box keeps
+    std::int32_t textKept = 0;  // whole characters of the user's text: what the box keeps
     bool beep() const { return end == ApplyEnd::AllApplied; }
 };
 

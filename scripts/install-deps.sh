@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   libsodium-dev libzstd-dev libzxcvbn-dev libunistring-dev libheif-dev libheif-examples
   libacl1-dev acl attr
-  xvfb xauth
+  xvfb xauth dbus-daemon dbus-bin at-spi2-core
   python3-numpy
 )
 

@@ -12,6 +12,8 @@ class Feedback {
     virtual ~Feedback() = default;
     // One OK button, no icon, the application's title as caption.
     virtual void MessageBox(const QString& text) = 0;
+    // The same box with a second paragraph below its text, for what the user may do about it.
+    virtual void MessageBoxWithHint(const QString& text, const QString& hint) = 0;
     virtual void Beep() = 0;
     virtual void SetBusy(bool busy) = 0;
 };

@@ -8,9 +8,12 @@ namespace zarvik {
 
 constexpr int kMarkWidth = 2;
 
-void FocusMark::Install(QWidget* control) { new FocusMark(control); }
+void FocusMark::Install(QWidget* control, Where where) { new FocusMark(control, where); }
 
-FocusMark::FocusMark(QWidget* control) : QWidget(control), control_(control) {
+FocusMark::FocusMark(QWidget* control, Where where)
+    : QWidget(where == Where::Around ? control->parentWidget() : control),
+      control_(control),
+      where_(where) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
@@ -33,13 +36,30 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FocusMark::Follow() {
-    const QRect shown = control_->hasFocus() ? ShownPart() : QRect();
+    QRect shown;
+    if (control_->hasFocus()) {
+        switch (where_) {
+            case Where::Over:
+                shown = ShownPart();
+                break;
+            case Where::Under:
+                shown = control_->rect();
+                break;
+            case Where::Around:
+                shown =
+                    control_->geometry().adjusted(-kMarkWidth, -kMarkWidth, kMarkWidth, kMarkWidth);
+                break;
+        }
+    }
     if (shown.isEmpty()) {
         hide();
         return;
     }
     setGeometry(shown);
-    raise();
+    if (where_ == Where::Over)
+        raise();
+    else
+        lower();
     show();
     update();
 }

@@ -1,13 +1,22 @@
 #include "PasswordBox.h"
 
 #include <QKeyEvent>
+#include <QToolTip>
+#include <limits>
+#include <optional>
 
+#include "PasswordEvents.h"
 #include "PasswordRule.h"
+#include "WindowWords.h"
 
 namespace zarvik {
 
 PasswordBox::PasswordBox(QWidget* parent) : QLineEdit(parent) {
     setEchoMode(QLineEdit::Password);
+    password_events::Install();
+    // Qt's own cap of 32,767 characters would cut a password long before a wide picture's
+    // limit, and silently: the limit is the box's own rule alone.
+    setMaxLength(std::numeric_limits<int>::max());
     // Typed keys are filtered before they arrive; this catches what comes another way.
     connect(this, &QLineEdit::textEdited, this, [this] {
         Sanitize();
@@ -36,6 +45,7 @@ void PasswordBox::keyPressEvent(QKeyEvent* event) {
     }
     const int code = FilterKey(typed.at(0).unicode(), static_cast<int>(text().size()), limit_);
     if (code == 0) {
+        TellRefused(typed.at(0).unicode());
         event->accept();
         return;
     }
@@ -51,14 +61,27 @@ void PasswordBox::keyReleaseEvent(QKeyEvent* event) {
 
 void PasswordBox::Sanitize() {
     QString clean;
+    std::optional<int> refused;
     for (const QChar ch : text()) {
         const int code = FilterKey(ch.unicode(), static_cast<int>(clean.size()), limit_);
-        if (code != 0 && ch != QChar(8)) clean.append(QChar(code));
+        if (code != 0 && ch != QChar(8))
+            clean.append(QChar(code));
+        else if (!refused)
+            refused = ch.unicode();
     }
+    if (refused) TellRefused(*refused);
     if (clean == text()) return;
     const int cursor = static_cast<int>(qMin(cursorPosition(), clean.size()));
     setText(clean);
     setCursorPosition(cursor);
+}
+
+void PasswordBox::TellRefused(int code) {
+    const QString why = PasswordCharacter(static_cast<char32_t>(code)) == 0
+                            ? words::OnlyLettersAndDigits()
+                            : words::PasswordFull(limit_);
+    // Just below the box, where the eyes are, and gone after a moment.
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, QRect(), kTipMilliseconds);
 }
 
 }  // namespace zarvik

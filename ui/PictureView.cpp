@@ -36,7 +36,28 @@ void PictureView::setPlace(const QRect& place) {
     place_ = place;
     // A larger place may leave the picture short of its edges: bring it back in.
     MoveBy({});
+    UpdateMask();
     UpdatePointer();
+}
+
+void PictureView::UpdateMask() {
+    if (place_.isEmpty()) {
+        clearMask();
+        return;
+    }
+    const QRect shown = place_.translated(-pos()) & rect();
+    // An empty mask would mean none at all; a view wholly outside its place shows nothing.
+    setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
+}
+
+void PictureView::moveEvent(QMoveEvent* event) {
+    QFrame::moveEvent(event);
+    UpdateMask();
+}
+
+void PictureView::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    UpdateMask();
 }
 
 bool PictureView::canMove() const {

@@ -16,7 +16,8 @@ namespace zarvik {
 // A picture larger than the view's place (the part of the window given to it) can be moved
 // within that place: dragged with the mouse, scrolled with the wheel (with Shift, sideways)
 // or with the arrow and page keys. The view moves, never its picture inside it, so the
-// inner area stays the picture's size and whatever covers the place stays on top.
+// inner area stays the picture's size and whatever covers the place stays on top. Given a
+// place, the view shows only within it: no part of a large picture strays beside or below it.
 class PictureView : public QFrame {
     Q_OBJECT
 
@@ -56,8 +57,12 @@ class PictureView : public QFrame {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Clips the view to its place.
+    void UpdateMask();
     // Moves the view by `by` in the parent's units, kept so that the place stays covered
     // wherever the picture reaches.
     void MoveBy(QPoint by);

@@ -17,6 +17,7 @@ class QtFeedback : public Feedback {
 
     // While the box waits for the user, the pointer is the normal one, busy or not.
     void MessageBox(const QString& text) override;
+    void MessageBoxWithHint(const QString& text, const QString& hint) override;
     void Beep() override;
     void SetBusy(bool busy) override;
 

@@ -20,6 +20,7 @@ void VisualBell::Light(bool on) {
     // The target's own palette role, so the user's colour scheme (a high-contrast one too)
     // decides how it looks.
     target_->setBackgroundRole(on ? QPalette::Highlight : QPalette::Window);
+    target_->setForegroundRole(on ? QPalette::HighlightedText : QPalette::WindowText);
     target_->setAutoFillBackground(on);
     // Each beep ends a command, so the light shows as soon as events run again.
     target_->update();

@@ -8,8 +8,8 @@ class QWidget;
 namespace zarvik {
 
 // The beep made visible: many desktops play no sound, so each beep also lights a widget
-// (the progress track) in the highlight colour for a moment. A beep while it is lit starts
-// the moment again.
+// (the status line, whose whole width nothing covers) in the highlight colour for a moment,
+// its words in the colour that stands on it. A beep while it is lit starts the moment again.
 class VisualBell : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHelpEvent>
@@ -13,9 +14,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "CapacityEstimate.h"
@@ -23,24 +28,41 @@
 #include "CommonDialog.h"
 #include "Embedder.h"
 #include "ExactCapacity.h"
+#include "ExactCapacityTip.h"
 #include "FocusMark.h"
 #include "LevelBar.h"
 #include "PasswordBox.h"
 #include "PasswordRule.h"
+#include "PictureFormats.h"
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
 #include "ProgressTrack.h"
 #include "QtEngine.h"
 #include "QtFeedback.h"
+#include "ReadHint.h"
+#include "StatusLine.h"
 #include "StepSequence.h"
 #include "TextBox.h"
 #include "VisualBell.h"
+#include "WindowWords.h"
 
 namespace zarvik {
 namespace {
 
 constexpr int kProgressRestTwips = 12;
+// The status line's row under the progress track moves the rows of buttons down by its height
+// and a gap, and the panel and the window grow by as much.
+constexpr int kStatusRoom = 264;
+constexpr int kPanelTop = 2880;
+constexpr int kInnerWidth = 3612;
+// The seal button's row, below the others.
+constexpr int kSealRoom = 600;
+constexpr int kInnerHeight = 7620 + kSealRoom + kStatusRoom;
+// A window shorter than the layout takes the room from the picture, down to this much above
+// the panel; it scrolls what still does not fit. It is never shorter than the least height.
+constexpr int kLeastPictureRoom = 576;
+constexpr int kLeastHeight = 2400;
 
 QString Words(const std::string& text) { return QString::fromStdString(text); }
 
@@ -64,6 +86,7 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
     seal_ = std::make_unique<SealSession>(this, *feedback_, *cComDlg_, std::move(sealOptions));
     setWindowTitle(QStringLiteral("Zarvik"));
+    exactTip_ = new ExactCapacityTip(this);
     BuildControls();
     FitLayout();
     ApplyLayout();
@@ -74,6 +97,11 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     // A picture file dropped anywhere but on the text box loads as LOAD IMAGE would.
     setAcceptDrops(true);
     lblMaxChars->installEventFilter(this);
+    // A count that went on in its own thread: the tooltip, if still shown, takes its figure.
+    connect(exactTip_, &ExactCapacityTip::counted, this, [this] {
+        if (QToolTip::isVisible() && QToolTip::text() == counting_)
+            QToolTip::showText(tipAt_, ExactCapacityText(), lblMaxChars);
+    });
 
     connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
@@ -92,7 +120,10 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The controls' going moves the focus, and this window is no longer whole to follow it.
+    disconnect(followFocus_);
+}
 
 void frmMain::FitLayout() {
     // The layout was drawn for a small system font. A larger font keeps its size: the whole
@@ -109,6 +140,7 @@ void frmMain::FitLayout() {
         {{3372, 252}, chkShowAll->sizeHint()},
         {{0, 288}, {0, txtPassword->minimumSizeHint().height()}},
         {{0, 252}, {0, hscInterfere->sizeHint().height()}},
+        {{0, 252}, {0, lblStatus->sizeHint().height()}},
     };
     for (const QPushButton* button : {cmdLoad, cmdApply, cmdSave, cmdRead, cmdReset, cmdExit})
         rooms.push_back({{1692, 492}, button->sizeHint()});
@@ -128,10 +160,76 @@ void frmMain::ApplyLayout() {
     }
     shpProgress->setGeometry(Picture2->contentsRect().left(), Picture2->contentsRect().top(),
                              twips_.ToPixelsX(kProgressRestTwips), twips_.ToPixelsY(210));
-    // 600 twips taller than drawn, for the seal button's row.
-    resize(twips_.ToPixelsX(3612), twips_.ToPixelsY(8220));
-    // Nothing moves when the window is resized, so it is never smaller than its inner area.
-    setMinimumSize(size());
+    const QSize inner = layoutSize();
+    setMinimumSize(inner.width(), std::min(twips_.ToPixelsY(kLeastHeight), inner.height()));
+    resize(inner.width(), std::clamp(RoomOnScreen(), minimumHeight(), inner.height()));
+    Arrange();
+}
+
+QSize frmMain::layoutSize() const {
+    return {twips_.ToPixelsX(kInnerWidth), twips_.ToPixelsY(kInnerHeight)};
+}
+
+int frmMain::RoomOnScreen() const {
+    const QScreen* shown = screen();
+    if (shown == nullptr) return QWIDGETSIZE_MAX;
+    // The frame is not known before the window is shown: a title bar and a border are
+    // allowed for.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+                      2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return shown->availableGeometry().height() - frame;
+}
+
+QRect frmMain::Placed(const QWidget* control) const {
+    for (const auto& [placed, twips] : placed_)
+        if (placed == control)
+            return twips_.ToPixels(twips.left(), twips.top(), twips.width(), twips.height());
+    return {};
+}
+
+void frmMain::Arrange() {
+    // The panel, and the message box on it, rest at the window's bottom: a taller window
+    // gives the picture more room, a shorter one takes room from the picture down to the
+    // least, and scrolls whatever still does not fit.
+    const int inner = twips_.ToPixelsY(kInnerHeight);
+    const int panelTop = Placed(Picture1).top();
+    const int shift = std::max(height() - inner, twips_.ToPixelsY(kLeastPictureRoom) - panelTop);
+    const int overflow = std::max(inner + shift - height(), 0);
+    {
+        const QSignalBlocker quiet(scroller_);
+        scroller_->setRange(0, overflow);
+        scroller_->setPageStep(height());
+    }
+    const int bar = overflow > 0 ? scroller_->sizeHint().width() : 0;
+    scroller_->setGeometry(width() - bar, 0, bar, height());
+    scroller_->setVisible(overflow > 0);
+    scroller_->raise();
+    // With the scroll bar, the window is wider by it, so that it covers no control.
+    setMinimumWidth(twips_.ToPixelsX(kInnerWidth) + bar);
+
+    const int moved = shift - scroller_->value();
+    for (QWidget* onPanel : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(txtText)})
+        onPanel->move(Placed(onPanel).topLeft() + QPoint(0, moved));
+    // The picture may be seen down to the panel, across the window; nowhere else.
+    pctPicture->setPlace(QRect(0, -scroller_->value(), width() - bar, panelTop + shift));
+}
+
+void frmMain::ShowWhole(QWidget* control) {
+    if (!scroller_->isVisible() || control == nullptr || !isAncestorOf(control)) return;
+    const QRect at(control->mapTo(this, QPoint(0, 0)), control->size());
+    if (at.top() < 0)
+        scroller_->setValue(scroller_->value() + at.top());
+    else if (at.bottom() >= height())
+        scroller_->setValue(scroller_->value() + std::min(at.bottom() - height() + 1, at.top()));
+}
+
+void frmMain::wheelEvent(QWheelEvent* event) {
+    // What the controls leave of the wheel scrolls the window, when it scrolls.
+    if (!scroller_->isVisible()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    QApplication::sendEvent(scroller_, event);
 }
 
 void frmMain::Place(QWidget* control, int left, int top, int width, int height) {
@@ -144,7 +242,7 @@ void frmMain::BuildControls() {
     pctPicture = Make<PictureView>(this, QStringLiteral("pctPicture"), tr("Picture"));
     Place(pctPicture, 0, 0, 3612, 2772);
     Picture1 = Make<QFrame>(this, QStringLiteral("Picture1"), tr("Controls"));
-    Place(Picture1, 0, 2880, 3612, 5292);
+    Place(Picture1, 0, kPanelTop, kInnerWidth, 4692 + kSealRoom + kStatusRoom);
     // The panel is opaque: the part of a tall picture behind it cannot be seen, and every
     // caption on it stands on the window's plain background.
     Picture1->setAutoFillBackground(true);
@@ -179,14 +277,15 @@ void frmMain::BuildControls() {
         return made;
     };
     cmdRead = button(QStringLiteral("cmdRead"), tr("Read message"), QStringLiteral("READ MESSAGE"),
-                     1860, 3600);
+                     1860, 3600 + kStatusRoom);
     cmdApply = button(QStringLiteral("cmdApply"), tr("Apply message"),
-                      QStringLiteral("APPLY MESSAGE"), 1860, 3000);
-    cmdExit = button(QStringLiteral("cmdExit"), tr("Exit"), QStringLiteral("EXIT"), 1860, 4200);
-    cmdSave =
-        button(QStringLiteral("cmdSave"), tr("Save image"), QStringLiteral("SAVE IMAGE"), 60, 3600);
-    cmdLoad =
-        button(QStringLiteral("cmdLoad"), tr("Load image"), QStringLiteral("LOAD IMAGE"), 60, 3000);
+                      QStringLiteral("APPLY MESSAGE"), 1860, 3000 + kStatusRoom);
+    cmdExit = button(QStringLiteral("cmdExit"), tr("Exit"), QStringLiteral("EXIT"), 1860,
+                     4200 + kStatusRoom);
+    cmdSave = button(QStringLiteral("cmdSave"), tr("Save image"), QStringLiteral("SAVE IMAGE"), 60,
+                     3600 + kStatusRoom);
+    cmdLoad = button(QStringLiteral("cmdLoad"), tr("Load image"), QStringLiteral("LOAD IMAGE"), 60,
+                     3000 + kStatusRoom);
     txtPassword = Make<PasswordBox>(Picture1, QStringLiteral("txtPassword"), tr("Password"));
     Place(txtPassword, 840, 1440, 2772, 288);
     chkShowAll = Make<QCheckBox>(Picture1, QStringLiteral("chkShowAll"), tr("Show all characters"));
@@ -204,25 +303,31 @@ void frmMain::BuildControls() {
     Place(Picture2, 0, 2640, 3612, 252);
     shpProgress = new ProgressShape(Picture2);
     shpProgress->setObjectName(QStringLiteral("shpProgress"));
-    bell_ = new VisualBell(Picture2);
+    // What the last command did, in words, where the eyes are after it: under the progress.
+    lblStatus = Make<StatusLine>(Picture1, QStringLiteral("lblStatus"));
+    Place(lblStatus, 0, 2904, kInnerWidth, 252);
+    bell_ = new VisualBell(lblStatus);
     cmdReset = button(QStringLiteral("cmdReset"), tr("Reset image"), QStringLiteral("RESET IMAGE"),
-                      60, 4200);
+                      60, 4200 + kStatusRoom);
     // A row of its own below the others, across both columns.
     cmdSeal = Make<QPushButton>(Picture1, QStringLiteral("cmdSeal"), tr("Seal message"));
     cmdSeal->setText(seal_->buttonCaption());
     cmdSeal->setToolTip(seal_->buttonToolTip());
     cmdSeal->setAutoDefault(true);
-    Place(cmdSeal, 60, 4800, 3492, 492);
+    Place(cmdSeal, 60, 4800 + kStatusRoom, 3492, 492);
 
     for (QWidget* box : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
                          static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                          static_cast<QWidget*>(hscInterfere)})
         box->setFocusPolicy(Qt::StrongFocus);
-    // These draw no focus of their own; every control that has the focus shows it.
+    // These draw no focus of their own; every control that has the focus shows it. The panel's
+    // mark lies under its captions and controls, the progress track's around its border: both
+    // hide nothing of what they mark.
     for (QWidget* unmarked : {static_cast<QWidget*>(pctPicture), static_cast<QWidget*>(pctBackup),
-                              static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Picture2),
                               static_cast<QWidget*>(hscInterfere), static_cast<QWidget*>(txtText)})
         FocusMark::Install(unmarked);
+    FocusMark::Install(Picture1, FocusMark::Where::Under);
+    FocusMark::Install(Picture2, FocusMark::Where::Around);
     // Not the visual order: the buttons come from the bottom right upwards.
     const QList<QWidget*> focusOrder = {pctPicture, Picture1, cmdRead,     cmdApply,   cmdExit,
                                         cmdSave,    cmdLoad,  txtPassword, chkShowAll, hscInterfere,
@@ -231,6 +336,16 @@ void frmMain::BuildControls() {
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
     pctPicture->setFocus();
     hscInterfere_Change();
+
+    // Scrolls the whole layout when the window is shorter than it, over everything else.
+    scroller_ = new QScrollBar(Qt::Vertical, this);
+    scroller_->setObjectName(QStringLiteral("scroller"));
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->hide();
+    connect(scroller_, &QScrollBar::valueChanged, this, &frmMain::Arrange);
+    // The control the focus goes to is scrolled into view.
+    followFocus_ = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { ShowWhole(now); });
 }
 
 void frmMain::UpdateControls() {
@@ -247,8 +362,12 @@ void frmMain::UpdateControls() {
 std::optional<QString> frmMain::AskPath(FileDialog kind) {
     const QString bmp = QStringLiteral("24-bit Bitmap Images (*.bmp)");
     if (kind == FileDialog::Open) {
-        const FilterArray names{1, {bmp, QStringLiteral("All Files (*.*)")}};
-        const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
+        // First every picture that loads, so that a folder of photos does not look empty; then
+        // the described bitmaps and all files.
+        const FilterArray names{
+            1, {QStringLiteral("All Pictures"), bmp, QStringLiteral("All Files (*.*)")}};
+        const FilterArray types{
+            1, {LoadablePatterns().join(u';'), QStringLiteral("*.bmp"), QStringLiteral("*.*")}};
         cComDlg_->setOSPFileMustExist(true);
         cComDlg_->setOSPPathMustExist(true);
         if (!cComDlg_->ShowOpen(this, QString(), StartFolder(), names, types, 1,
@@ -260,11 +379,24 @@ std::optional<QString> frmMain::AskPath(FileDialog kind) {
         const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
         cComDlg_->setOSPPathMustExist(true);
         cComDlg_->setOSPPromptIfExists(true);
-        if (!cComDlg_->ShowSave(this, QString(), StartFolder(), names, types, 1,
-                                QStringLiteral(".bmp"), QStringLiteral("SAVE IMAGE")))
+        // Beside the picture, under its own name as a BMP, or the first free one like it.
+        const QFileInfo loaded(loadedFile_);
+        const bool beside = !loadedFile_.isEmpty() && loaded.absoluteDir().exists();
+        const QString folder = beside ? loaded.absolutePath() : StartFolder();
+        const QString name =
+            beside ? FreeBmpName(loaded.absoluteDir(), loaded.completeBaseName()) : QString();
+        if (!cComDlg_->ShowSave(this, name, folder, names, types, 1, QStringLiteral(".bmp"),
+                                QStringLiteral("SAVE IMAGE")))
             return std::nullopt;
     }
     return cComDlg_->OSRPathFile();
+}
+
+QString frmMain::FreeBmpName(const QDir& folder, const QString& base) {
+    QString name = base + QStringLiteral(".bmp");
+    for (int n = 2; folder.exists(name) && n < 1000; ++n)
+        name = QStringLiteral("%1-%2.bmp").arg(base).arg(n);
+    return name;
 }
 
 QString frmMain::StartFolder() {
@@ -288,12 +420,15 @@ void frmMain::cmdLoad_Click() {
     if (const std::optional<QString> path = AskPath(FileDialog::Open)) LoadGivenPicture(*path);
 }
 
-void frmMain::LoadFromPath(const QString& path) {
+bool frmMain::LoadFromPath(const QString& path) {
     const StoreResult loaded = store_.LoadPictureFile(path);
     if (!loaded.ok()) {
-        feedback_->MessageBox(loaded.message());
-        return;
+        Tell(loaded.message());
+        return false;
     }
+    loadedFile_ = path;
+    // Only the header: what a read that finds nothing may blame.
+    loadedKind_ = KindOfPictureFile(path);
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();
@@ -302,9 +437,19 @@ void frmMain::LoadFromPath(const QString& path) {
     seal_->Clear();
     txtPassword_KeyUp();
     SetProgressTwips(kProgressRestTwips);
+    // Said once, here: the working picture has no transparency, and a saved one will have none.
+    lblStatus->Show(words::Loaded(store_.W(), store_.H(), loadedKind_.alpha()));
     Beep();
     // Only now: the picture the warning speaks of is on the screen.
-    if (loaded.damaged()) feedback_->MessageBox(loaded.message());
+    if (loaded.damaged()) Tell(loaded.message());
+    return true;
+}
+
+void frmMain::Tell(const QString& text) {
+    if (holdBoxes_)
+        heldBoxes_.append(text);
+    else
+        feedback_->MessageBox(text);
 }
 
 void frmMain::cmdSave_Click() {
@@ -317,10 +462,12 @@ void frmMain::cmdSave_Click() {
     // Only what is on the disk counts: the file is read back before success is told.
     if (saved.ok()) saved = store_.CheckSavedFile(*path);
     feedback_->SetBusy(false);
-    if (saved.ok())
-        Beep();
-    else
+    if (!saved.ok()) {
         feedback_->MessageBox(saved.message());
+        return;
+    }
+    lblStatus->Show(words::Saved(QFileInfo(*path).fileName()));
+    Beep();
 }
 
 void frmMain::cmdReset_Click() {
@@ -328,6 +475,8 @@ void frmMain::cmdReset_Click() {
     store_.RestoreBackup();
     // The same size as before, so the view stays where the user moved it.
     pctPicture->update();
+    lblStatus->Show(words::Reset());
+    Beep();
 }
 
 namespace {
@@ -349,41 +498,57 @@ void frmMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void frmMain::dropEvent(QDropEvent* event) {
     if (HeldOff()) return;
-    event->acceptProposedAction();
+    // The dragging program waits for the drop's answer: first the drop is answered, refused
+    // when nothing loads, and only then does a box say why, once events run again.
     const std::optional<QString> path = DroppedFile(event->mimeData());
-    if (!path) {
-        feedback_->MessageBox(QStringLiteral("Drop one picture file to load it."));
-        return;
+    bool loaded = false;
+    if (path) {
+        holdBoxes_ = true;
+        loaded = LoadGivenPicture(*path);
+        holdBoxes_ = false;
+    } else {
+        heldBoxes_.append(QStringLiteral("Drop one picture file to load it."));
     }
-    LoadGivenPicture(*path);
+    if (loaded)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    if (heldBoxes_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this, boxes = std::exchange(heldBoxes_, {})] {
+        for (const QString& box : boxes) feedback_->MessageBox(box);
+    });
 }
 
-void frmMain::LoadGivenPicture(const QString& path) {
-    if (HeldOff()) return;
+bool frmMain::LoadGivenPicture(const QString& path) {
+    if (HeldOff()) return false;
     // A large picture takes a while: first the window shows again where a dialog or a
     // dragged icon was.
     repaint();
     feedback_->SetBusy(true);
-    LoadFromPath(path);
+    const bool loaded = LoadFromPath(path);
     feedback_->SetBusy(false);
+    return loaded;
 }
 
-QString frmMain::ExactCapacityText() const {
-    const std::string password = CodesOf(txtPassword->text());
-    if (password.empty() || store_.state() == PictureStore::State::Empty)
-        return seal_->isSet() ? seal_->ExactText(std::nullopt)
-                              : Words(captions::ExactMaxChars(std::nullopt));
-    const std::int64_t visited = VisitedPixels(store_.readOnlyRaster(), StepSequence(password));
-    const std::int64_t chars = ExactMaxChars(visited, hscInterfere->value());
-    if (seal_->isSet()) return seal_->ExactText(chars);
-    return Words(captions::ExactMaxChars(chars));
+QString frmMain::ExactCapacityText() {
+    // With a seal set up, the figure is told in the bytes a seal holds there.
+    const ExactCapacityTip::Words words =
+        seal_->isSet() ? ExactCapacityTip::Words([this](std::optional<std::int64_t> chars) {
+            return seal_->ExactText(chars);
+        })
+                       : ExactCapacityTip::Words(ExactCapacityTip::CaptionWords);
+    return exactTip_->Text(CodesOf(txtPassword->text()), hscInterfere->value(), store_.W(),
+                           store_.H(), words);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The exact figure walks the whole picture, so it is found only when it is asked for.
+    // The exact figure takes a count, so it is found only when it is asked for, and kept.
     if (watched == lblMaxChars && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), ExactCapacityText(), lblMaxChars);
+        tipAt_ = help->globalPos();
+        const QString text = ExactCapacityText();
+        counting_ = text.endsWith(u'\u2026') ? text : QString();
+        QToolTip::showText(tipAt_, text, lblMaxChars);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -391,8 +556,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The picture may be seen down to the panel; below that, the panel and the text cover it.
-    pctPicture->setPlace(QRect(0, 0, width(), Picture1->y()));
+    Arrange();
 }
 
 void frmMain::cmdExit_Click() { close(); }
@@ -423,6 +587,11 @@ void frmMain::cmdApply_Click() {
     const ApplyReport report =
         Embed(store_.raster(), codes.codes, steps, hscInterfere->value(), state_, this);
     pctPicture->update();
+    // How much the picture holds for this password and level, for the sentence below; the
+    // password goes with the box's text.
+    const std::int64_t room = ExactMaxChars(
+        exactTip_->Visited(CodesOf(password), store_.W(), store_.H()), hscInterfere->value());
+    exactTip_->Forget();
     feedback_->SetBusy(false);
     txtPassword->clear();
     // A passphrase serves one apply.
@@ -435,6 +604,7 @@ void frmMain::cmdApply_Click() {
             ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
             : QString());
     lblMaxChars->setText(Words(report.label));
+    lblStatus->Show(words::Applied(report, room));
     if (report.beep()) Beep();
 }
 
@@ -455,17 +625,33 @@ void frmMain::cmdRead_Click() {
         return;
     }
     feedback_->SetBusy(false);
-    // A complete sealed message is opened with its passphrase first.
-    const SealSession::Shown shown =
-        report.end == ReadEnd::Found
-            ? seal_->Open(state_.msg)
-            : SealSession::Shown{TextOfCodes(state_.msg), Words(report.messageBox)};
-    // The text the message replaces comes back with one undo.
-    txtText->replaceAllAsOneStep(shown.text);
-    if (!shown.messageBox.isEmpty())
-        feedback_->MessageBox(shown.messageBox);
-    else
+    lblStatus->Show(
+        report.end == ReadEnd::NoneFound
+            ? words::NoneFound()
+            : words::Found(report.end, static_cast<std::int64_t>(state_.msg.size()), report.level));
+    if (report.end == ReadEnd::Found) {
+        // A complete sealed message is opened with its passphrase first.
+        const SealSession::Shown shown = seal_->Open(state_.msg);
+        // The text the message replaces comes back with one undo.
+        txtText->replaceAllAsOneStep(shown.text);
+        if (shown.messageBox.isEmpty())
+            Beep();
+        else
+            feedback_->MessageBox(shown.messageBox);
+        return;
+    }
+    txtText->replaceAllAsOneStep(TextOfCodes(state_.msg));
+    if (report.messageBox.empty()) {
         Beep();
+        return;
+    }
+    // Below the box, as the command line says it: what is likely to blame for a message that
+    // is missing, or cut.
+    if (ShowAll())
+        feedback_->MessageBox(Words(report.messageBox));
+    else
+        feedback_->MessageBoxWithHint(Words(report.messageBox),
+                                      ReadHint(loadedKind_, report.end, HintFor::Window));
 }
 
 void frmMain::hscInterfere_Change() {
@@ -479,6 +665,8 @@ void frmMain::cmdSeal_Click() {
 }
 
 void frmMain::txtPassword_KeyUp() {
+    // Nothing of a password is kept once the box is empty.
+    if (txtPassword->text().isEmpty()) exactTip_->Forget();
     const std::string password = CodesOf(txtPassword->text());
     lblMaxChars->setText(
         seal_->isSet()

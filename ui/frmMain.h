@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -9,12 +10,14 @@
 #include "EngineState.h"
 #include "Extractor.h"
 #include "Feedback.h"
+#include "PictureKind.h"
 #include "PictureStore.h"
 #include "Progress.h"
 #include "SealSession.h"
 #include "Twips.h"
 
 class QCheckBox;
+class QDir;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -22,9 +25,11 @@ class QScrollBar;
 
 namespace zarvik {
 
+class ExactCapacityTip;
 class PasswordBox;
 class PictureView;
 class ProgressShape;
+class StatusLine;
 class TextBox;
 class VisualBell;
 
@@ -43,6 +48,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
     // The folder the dialogs open in: the user's pictures, or home when there is none.
     static QString StartFolder();
+    // The name SAVE IMAGE suggests in `folder` for a picture named `base`: base.bmp, or
+    // base-2.bmp and so on when that is taken, so that the loaded file is not offered for
+    // replacing.
+    static QString FreeBmpName(const QDir& folder, const QString& base);
 
     // The controls, as the window places them.
     PictureView* pctPicture;
@@ -58,6 +67,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     QCheckBox* chkShowAll;
     QFrame* Picture2;
     ProgressShape* shpProgress;
+    // Not one of the described nineteen: the sentence that says what the last command did.
+    StatusLine* lblStatus;
     QPushButton* cmdLoad;
     QPushButton* cmdApply;
     QPushButton* cmdSave;
@@ -74,14 +85,18 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // The twips-per-pixel factors the window is laid out with.
     const Twips& twips() const { return twips_; }
     const SealSession& sealSession() const { return *seal_; }
+    // The inner area's size as the layout has it; the window starts smaller where the screen
+    // is smaller.
+    QSize layoutSize() const;
 
     // What LOAD IMAGE does once it has a path, from its dialog, a drop on the window or the
-    // program's start: loaded with the busy pointer, unless a read runs.
-    void LoadGivenPicture(const QString& path);
+    // program's start: loaded with the busy pointer, unless a read runs. True when it loaded.
+    bool LoadGivenPicture(const QString& path);
 
     // How many characters fit for the current password and level, found by walking the
-    // picture: the estimate label's tooltip.
-    QString ExactCapacityText() const;
+    // picture: the estimate label's tooltip; "counting…" while a long count goes on.
+    QString ExactCapacityText();
+    const ExactCapacityTip& exactTip() const { return *exactTip_; }
 
   public Q_SLOTS:
     void cmdLoad_Click();
@@ -97,6 +112,7 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,8 +120,10 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
   private:
     enum class FileDialog { Open, Save };
 
-    // The load itself and what it changes in the window.
-    void LoadFromPath(const QString& path);
+    // The load itself and what it changes in the window; true when the picture loaded.
+    bool LoadFromPath(const QString& path);
+    // A message box now, or once a drop has been answered.
+    void Tell(const QString& text);
 
     // Where a control lies in the layout, in twips; an empty size is a label that sizes itself.
     struct Placement {
@@ -115,8 +133,17 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
     // Grows the layout until every caption fits the user's font.
     void FitLayout();
-    // Puts every control where its placement says, at the current factors.
+    // Puts every control where its placement says, at the current factors, and sizes the
+    // window to the layout, or to the screen when that is smaller.
     void ApplyLayout();
+    // Moves the panel and the picture's room with the window's height and the scroll bar.
+    void Arrange();
+    // Where the layout puts a control, in pixels of its container.
+    QRect Placed(const QWidget* control) const;
+    // The most height the window's inner area can have on its screen.
+    int RoomOnScreen() const;
+    // Scrolls the window so that the control can be seen whole, as far as it fits.
+    void ShowWhole(QWidget* control);
     // Enables what needs a picture once there is one, and sets the password's limit.
     void UpdateControls();
     // The path chosen in LOAD IMAGE's or SAVE IMAGE's dialog; nothing when cancelled.
@@ -145,9 +172,21 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     std::unique_ptr<CommonDialog> cComDlg_;
     std::unique_ptr<SealSession> seal_;
     PictureStore store_;
+    // The file the picture was last loaded from, and what kind of picture file it was then.
+    QString loadedFile_;
+    PictureKind loadedKind_;
     VisualBell* bell_ = nullptr;
+    QScrollBar* scroller_ = nullptr;
+    QMetaObject::Connection followFocus_;
+    ExactCapacityTip* exactTip_ = nullptr;
+    // Where the estimate's tooltip was last shown, and its text while it says "counting…".
+    QPoint tipAt_;
+    QString counting_;
     EngineState state_;
     bool reading_ = false;
+    // While a drop waits for its answer, message boxes wait here.
+    bool holdBoxes_ = false;
+    QStringList heldBoxes_;
     bool closing_ = false;
 };
 

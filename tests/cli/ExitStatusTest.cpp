@@ -55,6 +55,7 @@ struct PartialHide {
     const char* name;
     QString text;
     const char* box;   // the window's message box, on standard error
+    QByteArray label;  // the characters that a read finds whole
     QByteArray found;  // what a reader finds
 };
 
@@ -67,7 +68,7 @@ class PartialHideTest : public ExitStatusTest, public testing::WithParamInterfac
 TEST_P(PartialHideTest, GivesThreeAndAReaderFindsItIncomplete) {
     const CliRun hidden = Hide(GetParam().text);
     EXPECT_EQ(hidden.status, 3);
-    EXPECT_EQ(hidden.out, "Actual Max Chars: 9\n");
+    EXPECT_EQ(hidden.out, "Actual Max Chars: " + GetParam().label + "\n");
     EXPECT_TRUE(hidden.errText().startsWith(QString::fromLatin1(GetParam().box) +
                                             QStringLiteral("\nChanged pixels: ")))
         << hidden.err.toStdString();
@@ -79,12 +80,13 @@ TEST_P(PartialHideTest, GivesThreeAndAReaderFindsItIncomplete) {
               QByteArray("Interference Level: 1\nIncomplete message found.\n") + kCutHint);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hides, PartialHideTest,
-    testing::Values(PartialHide{"MissingClosingMarker", QStringLiteral("12345678"), kMarkerText,
-                                "12345678"},
-                    PartialHide{"CutText", QStringLiteral("abcdefghijkl"), kCutText, "abcdefgh"}),
-    ByName());
+INSTANTIATE_TEST_SUITE_P(Hides, PartialHideTest,
+                         testing::Values(PartialHide{"MissingClosingMarker",
+                                                     QStringLiteral("12345678"), kMarkerText, "9",
+                                                     "12345678"},
+                                         PartialHide{"CutText", QStringLiteral("abcdefghijkl"),
+                                                     kCutText, "8", "abcdefgh"}),
+                         ByName());
 
 // At level 24 the 128 pixels hold 384 - 9 characters; --level auto writes nothing when even
 // that is too few.

@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                  QJsonObject{{QStringLiteral("level"), 1},
                              {QStringLiteral("report"), QStringLiteral("cut")},
                              {QStringLiteral("curtext"), 17},
-                             {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 9")},
+                             {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 8")},
                              {QStringLiteral("message"),
                               QStringLiteral("Unable to apply all text.  The textbox shows the "
                                              "actual amount.")},
-                             {QStringLiteral("text"), QStringLiteral("\u2603bcdefghi")},
+                             {QStringLiteral("text"), QStringLiteral("\u2603bcdefgh")},
                              {QStringLiteral("unmapped"), 1},
                              {QStringLiteral("sealed"), false}}}),
     ByName());

@@ -227,6 +227,32 @@ TEST_F(QtDialogBackendTest, DialogsWriteNoSettings) {
     }
 }
 
+// Guards against a folder left behind by a program ended by a signal while a dialog is open:
+// an open dialog has made nothing in the temporary folder (nor anywhere else, as the test
+// above shows), so there is nothing to clean up.
+TEST_F(QtDialogBackendTest, OpenDialogHasMadeNoTemporaryFolder) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    QStringList made = {u"(the dialog was not shown)"_s};
+    {
+        FileDialogDriver driver([&](QFileDialog& shown) {
+            made = QDir(temporary.path())
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+            FileDialogDriver::Cancel(shown);
+        });
+        EXPECT_FALSE(LoadImage());
+        ExpectDriven(driver);
+    }
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
+    EXPECT_EQ(made, QStringList());
+}
+
 class QtDialogCancelTest : public QtDialogBackendTest,
                            public ::testing::WithParamInterface<bool> {};
 

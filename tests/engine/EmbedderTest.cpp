@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "BitString.h"
 #include "Embedder.h"
+#include "Extractor.h"
 #include "MemoryPicture.h"
 #include "Payload.h"
 #include "RecordingProgress.h"
+#include "UnattendedRead.h"
 
 namespace zarvik {
 namespace {
@@ -112,16 +115,57 @@ INSTANTIATE_TEST_SUITE_P(
                     // 80 pixels hold all but the closing marker.
                     EndCase{"MarkerMissing", 80, 1, "A", "HI", ApplyEnd::MarkerMissing, 11,
                             "Actual Max Chars: 3", kMarkerText, 0},
-                    // 100 bits: twelve whole characters, so five of the text survive.
+                    // 100 bits: twelve whole characters, so four of the text survive; the
+                    // fifth was written only in part.
                     EndCase{"TextCut", 10, 10, "A", "HELLO WORLD", ApplyEnd::TextCut, 13,
-                            "Actual Max Chars: 5", kCutText, 5},
+                            "Actual Max Chars: 4", kCutText, 4},
                     // Three pixels of 26 x 3 are visited: not even the header fits. Nothing of the
                     // text can be kept, and the label must not go negative.
                     EndCase{"FewerThanSevenCharacters", 26, 3, "Z", "HI", ApplyEnd::TextCut, 1,
                             "Actual Max Chars: 0", kCutText, 0},
+                    // The header whole and not one bit of the text.
                     EndCase{"HeaderOnly", 64, 1, "A", "HI", ApplyEnd::TextCut, 9,
+                            "Actual Max Chars: 0", kCutText, 0},
+                    EndCase{"HeaderAndAPart", 70, 1, "A", "HI", ApplyEnd::TextCut, 9,
+                            "Actual Max Chars: 0", kCutText, 0},
+                    EndCase{"OneWholeCharacter", 72, 1, "A", "HI", ApplyEnd::TextCut, 10,
                             "Actual Max Chars: 1", kCutText, 1}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Guards the figure a cut apply reports: the text box keeps, and the label tells, exactly the
+// characters that a read of the picture finds, whatever the picture's size, level and password.
+TEST(EmbedTest, CutTextKeepsWhatAReadFinds) {
+    std::mt19937 random(21);
+    for (int round = 0; round < 300; ++round) {
+        const int width = 4 + static_cast<int>(random() % 40);
+        const int height = 1 + static_cast<int>(random() % 12);
+        const int level = 1 + static_cast<int>(random() % 24);
+        std::string password;
+        for (std::size_t i = 1 + random() % 3; i > 0; --i)
+            password += static_cast<char>('A' + random() % 26);
+        std::string text(2000, 'x');
+        for (char& c : text) c = static_cast<char>('a' + random() % 26);
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " level " << level
+                                        << " password " << password << " round " << round);
+
+        test::MemoryPicture picture =
+            test::MemoryPicture::Random(width, height, static_cast<std::uint32_t>(round));
+        EngineState state;
+        const ApplyReport report =
+            Embed(picture.raster(), text, StepSequence(password), level, state);
+        ASSERT_EQ(report.end, ApplyEnd::TextCut);
+        EXPECT_EQ(report.label, "Actual Max Chars: " + std::to_string(report.textKept));
+
+        UnattendedRead host;
+        EngineState read;
+        const ReadReport found = Extract(picture.raster(), StepSequence(password), read, host);
+        EXPECT_EQ(read.msg, text.substr(0, static_cast<std::size_t>(report.textKept)));
+        if (report.textKept > 0) {
+            EXPECT_EQ(found.end, ReadEnd::Incomplete);
+            EXPECT_EQ(found.level, level);
+        }
+    }
+}
 
 // When the picture ends first, `msg` still holds the whole payload, and the pixels its
 // beginning.

@@ -7,12 +7,17 @@
 
 namespace zarvik::test {
 
-// Keeps what the window would have shown, in order: "beep", "box:<text>", "busy", "idle".
+// Keeps what the window would have shown, in order: "beep", "box:<text>" (followed by
+// "hint:<hint>" when the box has one), "busy", "idle".
 class RecordingFeedback : public Feedback {
   public:
     explicit RecordingFeedback(QStringList* events) : events_(events) {}
     void MessageBox(const QString& text) override {
         events_->append(QStringLiteral("box:") + text);
+    }
+    void MessageBoxWithHint(const QString& text, const QString& hint) override {
+        MessageBox(text);
+        events_->append(QStringLiteral("hint:") + hint);
     }
     void Beep() override { events_->append(QStringLiteral("beep")); }
     void SetBusy(bool busy) override {

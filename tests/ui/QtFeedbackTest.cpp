@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,6 +60,27 @@ TEST_F(QtFeedbackTest, MessageBoxIsPlainAndWaitsWithTheNormalPointer) {
     EXPECT_EQ(Pointer(), Qt::WaitCursor);
     feedback.SetBusy(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The hint is a paragraph below the box's own text, which stays as given; markup in it is shown
+// as written.
+TEST_F(QtFeedbackTest, HintStandsBelowTheText) {
+    window.show();
+    QString text;
+    QString below;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        QTextDocument shown;
+        shown.setHtml(box->informativeText());
+        below = shown.toPlainText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    feedback.MessageBoxWithHint(QStringLiteral("No message found!"),
+                                QStringLiteral("the password is <not> the one"));
+    EXPECT_EQ(text, "No message found!");
+    EXPECT_EQ(below, "the password is <not> the one");
 }
 
 // The busy pointer covers the whole program, once however often it is asked for, and goes

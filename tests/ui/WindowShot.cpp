@@ -2,9 +2,10 @@
 // screen it is on, for the README. Usage: zarvik_window_shot PICTURE OUTPUT.png
 // `zarvik_window_shot --make-sample OUTPUT.png` writes a sample picture to load.
 // Before the other arguments, `--point-size N` sets the program's font to N points, as a user
-// with a larger font would have it, and `--focus NAME` gives the focus to the control of that
-// name, to show its focus mark. `--seal set` sets a seal up, `--seal dialog` shows the seal
-// dialog over the window with two passphrases that differ, `--seal weak` with a weak one.
+// with a larger font would have it, `--focus NAME` gives the focus to the control of that
+// name, to show its focus mark, and `--apply 1` applies the text, to show the status line.
+// `--seal set` sets a seal up, `--seal dialog` shows the seal dialog over the window with two
+// passphrases that differ, `--seal weak` with a weak one.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -56,6 +57,7 @@ int main(int argc, char* argv[]) {
     QString focus;
     QString sealShown;
     QPoint drag;
+    bool apply = false;
     while (argc >= 5 && QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--"))) {
         const QString option = QString::fromLocal8Bit(argv[1]);
         const QString value = QString::fromLocal8Bit(argv[2]);
@@ -67,6 +69,8 @@ int main(int argc, char* argv[]) {
             focus = value;
         } else if (option == QLatin1String("--seal")) {
             sealShown = value;
+        } else if (option == QLatin1String("--apply")) {
+            apply = value == QLatin1String("1");
         } else if (option == QLatin1String("--drag")) {
             drag = QPoint(value.section(QLatin1Char(','), 0, 0).toInt(),
                           value.section(QLatin1Char(','), 1, 1).toInt());
@@ -104,6 +108,14 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Meet me by the old mill at nine \u2192 bring the map and the lantern."));
     window.txtPassword->setText(QStringLiteral("MILL"));
     window.txtPassword_KeyUp();
+    if (apply) {
+        window.cmdApply_Click();
+        // The status line as it stays, after the beep's moment of light.
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(25);
+        }
+    }
     if (!drag.isNull()) {
         // As a user drags the picture: press on it, move, release.
         QWidget* view = window.pctPicture;

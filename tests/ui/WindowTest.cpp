@@ -6,17 +6,23 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <map>
 
 #include "PasswordBox.h"
+#include "PictureFormats.h"
 #include "PictureStore.h"
 #include "PictureView.h"
 #include "ProgressShape.h"
+#include "QStringPrinter.h"
 #include "QtPictures.h"
+#include "StatusLine.h"
 #include "TextBox.h"
 #include "VisualBell.h"
 #include "WindowDriver.h"
@@ -26,6 +32,10 @@ namespace zarvik {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+const QString kOtherPasswordHint = QStringLiteral(
+    "hint:the password is not the one the text was hidden with, or this picture is not the one "
+    "that SAVE IMAGE wrote.");
 
 class WindowTest : public testing::Test, protected test::WindowDriver {
   protected:
@@ -63,9 +73,11 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     const ApplicationFont small(QFont(QStringLiteral("DejaVu Sans"), 6));
     OpenWindow();
     ASSERT_DOUBLE_EQ(window->twips().perPixelX(), 15.0);
+    EXPECT_EQ(window->layoutSize(), QSize(241, 566));
+    window->resize(window->layoutSize());
     const std::vector<std::pair<QWidget*, QRect>> places = {
         {window->pctPicture, QRect(0, 0, 241, 185)},
-        {window->Picture1, QRect(0, 192, 241, 353)},
+        {window->Picture1, QRect(0, 192, 241, 370)},
         {window->txtText, QRect(32, 192, 209, 89)},
         {window->txtPassword, QRect(56, 96, 185, 19)},
         {window->lblInterfere, QRect(0, 120, 105, 17)},
@@ -73,19 +85,20 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
         {window->lblMaxChars, QRect(0, 144, 241, 17)},
         {window->chkShowAll, QRect(8, 160, 225, 17)},
         {window->Picture2, QRect(0, 176, 241, 17)},
-        {window->cmdLoad, QRect(4, 200, 113, 33)},
-        {window->cmdApply, QRect(124, 200, 113, 33)},
-        {window->cmdSave, QRect(4, 240, 113, 33)},
-        {window->cmdRead, QRect(124, 240, 113, 33)},
-        {window->cmdReset, QRect(4, 280, 113, 33)},
-        {window->cmdExit, QRect(124, 280, 113, 33)},
-        {window->cmdSeal, QRect(4, 320, 233, 33)},
+        // The status line's row moves the buttons down by 264 twips.
+        {window->lblStatus, QRect(0, 194, 241, 17)},
+        {window->cmdLoad, QRect(4, 218, 113, 33)},
+        {window->cmdApply, QRect(124, 218, 113, 33)},
+        {window->cmdSave, QRect(4, 258, 113, 33)},
+        {window->cmdRead, QRect(124, 258, 113, 33)},
+        {window->cmdReset, QRect(4, 298, 113, 33)},
+        {window->cmdExit, QRect(124, 298, 113, 33)},
+        {window->cmdSeal, QRect(4, 338, 233, 33)},
     };
     for (const auto& [control, rect] : places)
         EXPECT_EQ(control->geometry(), rect) << control->accessibleName().toStdString();
     EXPECT_EQ(window->Label1->pos(), QPoint(0, 3));
     EXPECT_EQ(window->Label2->pos(), QPoint(0, 98));
-    EXPECT_EQ(window->size(), QSize(241, 548));
     EXPECT_EQ(window->txtPassword->parentWidget(), window->Picture1);
     EXPECT_EQ(window->shpProgress->parentWidget(), window->Picture2);
     EXPECT_EQ(window->txtText->parentWidget(), window.get());
@@ -102,11 +115,13 @@ TEST_F(WindowTest, StackingOrder) {
                 names.append(child->objectName());
         return names;
     };
-    EXPECT_EQ(stack(window.get()), (QStringList{"pctPicture", "Picture1", "pctBackup", "txtText"}));
+    // Over everything, the scroll bar of a window shorter than its layout.
+    EXPECT_EQ(stack(window.get()),
+              (QStringList{"pctPicture", "Picture1", "pctBackup", "txtText", "scroller"}));
     EXPECT_EQ(stack(window->Picture1),
               (QStringList{"Label1", "Label2", "lblInterfere", "lblMaxChars", "cmdRead", "cmdApply",
                            "cmdExit", "cmdSave", "cmdLoad", "txtPassword", "chkShowAll",
-                           "hscInterfere", "Picture2", "cmdReset", "cmdSeal"}));
+                           "hscInterfere", "Picture2", "lblStatus", "cmdReset", "cmdSeal"}));
 }
 
 // The colour most pixels of `area` (in window coordinates) have in a grab of the window.
@@ -142,11 +157,105 @@ TEST_F(WindowTest, PanelHidesThePictureBehindItsCaptions) {
     }
 }
 
-TEST_F(WindowTest, CannotBeMadeSmallerThanItsInnerArea) {
-    const QSize inner(window->twips().ToPixelsX(3612), window->twips().ToPixelsY(8220));
-    EXPECT_EQ(window->minimumSize(), inner);
-    window->resize(40, 30);
-    EXPECT_EQ(window->size(), inner);
+// The area of `control` in a grab of the window, in the grab's pixels.
+QRect InShot(const QImage& shot, const QWidget* window, const QWidget* control, QRect area) {
+    const qreal ratio = shot.devicePixelRatio();
+    area.translate(control->mapTo(window, QPoint(0, 0)));
+    return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() &
+           shot.rect();
+}
+
+// Whether any pixel of `area` has the colour `colour`.
+bool AnyPixelIs(const QImage& shot, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.pixel(x, y) == colour) return true;
+    return false;
+}
+
+// Guards the picture's room in a larger window: it grows in both directions, the panel keeps to
+// the window's bottom, and no part of a large picture shows beside or below the panel, neither
+// there nor at the layout's own size.
+TEST_F(WindowTest, LargerWindowGivesThePictureTheRoom) {
+    QImage black(2000, 1500, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    const QString path = folder.filePath(QStringLiteral("black.bmp"));
+    ASSERT_TRUE(black.save(path, "BMP"));
+    Load(path);
+    window->resize(window->layoutSize());
+    const int margin = window->height() - (window->Picture1->y() + window->Picture1->height());
+    for (const QSize size : {window->size(), QSize(1300, 900)}) {
+        window->resize(size);
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(window->Picture1->y() + window->Picture1->height(), size.height() - margin);
+        EXPECT_EQ(window->txtText->y(), window->Picture1->y());
+        EXPECT_EQ(window->pctPicture->place(), QRect(0, 0, size.width(), window->Picture1->y()));
+        const QImage shot = window->grab().toImage();
+        const QRect below(0, window->Picture1->height(), size.width(), margin);
+        // (One pixel off the picture's edges, which a fractional pixel ratio may blur.)
+        const QRect beside(window->Picture1->width() + 1, 1, size.width(),
+                           window->Picture1->height());
+        EXPECT_FALSE(
+            AnyPixelIs(shot, InShot(shot, window.get(), window->Picture1, below), qRgb(0, 0, 0)));
+        EXPECT_FALSE(
+            AnyPixelIs(shot, InShot(shot, window.get(), window->Picture1, beside), qRgb(0, 0, 0)));
+        EXPECT_TRUE(AnyPixelIs(shot, InShot(shot, window.get(), window.get(), QRect(0, 0, 10, 10)),
+                               qRgb(0, 0, 0)));
+    }
+}
+
+// Guards a screen smaller than the layout: a shorter window takes the room from the picture
+// first, with nothing to scroll; shorter still, a scroll bar scrolls the layout, the focus
+// brings the control it goes to into view, and so does the wheel.
+TEST_F(WindowTest, ShorterWindowTakesThePicturesRoomThenScrolls) {
+    const QSize layout = window->layoutSize();
+    window->resize(layout);
+    const int panelTop = window->Picture1->y();
+    auto* scroller = window->findChild<QScrollBar*>(QStringLiteral("scroller"));
+    ASSERT_NE(scroller, nullptr);
+
+    window->resize(layout.width(), layout.height() - 60);
+    EXPECT_FALSE(scroller->isVisible());
+    EXPECT_EQ(window->Picture1->y(), panelTop - 60);
+    EXPECT_EQ(window->cmdExit->mapTo(window.get(), QPoint(0, window->cmdExit->height())).y(),
+              window->cmdExit->mapTo(window.get(), QPoint(0, 0)).y() + window->cmdExit->height());
+
+    window->resize(layout.width(), window->minimumHeight());
+    EXPECT_EQ(window->height(), window->minimumHeight());
+    EXPECT_LT(window->minimumHeight(), layout.height() / 2);
+    ASSERT_TRUE(scroller->isVisible());
+    EXPECT_EQ(window->width(), layout.width() + scroller->width());
+    const auto seen = [&](const QWidget* control) {
+        return window->rect().contains(
+            QRect(control->mapTo(window.get(), QPoint(0, 0)), control->size()));
+    };
+    EXPECT_FALSE(seen(window->cmdExit));
+    window->cmdExit->setFocus();
+    EXPECT_TRUE(seen(window->cmdExit));
+    window->pctPicture->setFocus();
+    EXPECT_EQ(scroller->value(), 0);
+    QWheelEvent down(QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -480),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.get(), &down);
+    EXPECT_GT(scroller->value(), 0);
+}
+
+// Guards the window on a laptop's screen (ctest runs this again on a 1366 x 768 screen at 96,
+// 120 and 144 dots per inch): the window and its frame fit the screen's free area, and every
+// button can be brought into view.
+TEST_F(WindowTest, FitsTheScreen) {
+    QApplication::processEvents();
+    const QRect free = window->screen()->availableGeometry();
+    EXPECT_LE(window->frameGeometry().height(), free.height());
+    EXPECT_LE(window->frameGeometry().width(), free.width());
+    for (QPushButton* button : {window->cmdLoad, window->cmdApply, window->cmdSave, window->cmdRead,
+                                window->cmdReset, window->cmdExit}) {
+        button->setEnabled(true);
+        button->setFocus();
+        EXPECT_TRUE(window->rect().contains(
+            QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())))
+            << button->objectName().toStdString();
+    }
 }
 
 // The user's font stays as it is, on every control; the layout grows around it so that every
@@ -251,6 +360,7 @@ TEST_F(WindowTest, LoadEnablesEmptiesAndBeepsAndCancelKeepsEverything) {
 // above the panel, stays behind the panel, and a new load shows its top-left corner again.
 TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
     Load(MakePicture(900, 700));
+    window->resize(window->layoutSize());
     PictureView* view = window->pctPicture;
     EXPECT_EQ(view->place(), QRect(0, 0, window->width(), window->Picture1->y()));
     ASSERT_TRUE(view->canMove());
@@ -268,21 +378,24 @@ TEST_F(WindowTest, ALargePictureMovesAboveThePanelAndALoadShowsItsCorner) {
     EXPECT_EQ(view->pos(), QPoint(0, 0));
 }
 
+enum class Dropped { NotEntered, Refused, Accepted };
+
 // Sends a drop of `data` to the window where the panel's "Text:" label lies, as a file
-// manager would, after its drag has entered.
-bool Drop(QWidget* window, QWidget* over, QMimeData& data) {
+// manager would, after its drag has entered; says how the drop was answered.
+Dropped Drop(QWidget* window, QWidget* over, QMimeData& data) {
     const QPointF at = over->mapTo(window, QPointF(2, 2));
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted()) return false;
+    if (!enter.isAccepted()) return Dropped::NotEntered;
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    return true;
+    return drop.isAccepted() ? Dropped::Accepted : Dropped::Refused;
 }
 
 // Guards a dropped picture: one local file loads as LOAD IMAGE would, with the same
-// effects; several files, or something that is no local file, are refused, and nothing
-// changes.
+// effects; several files, something that is no local file, or a file that does not load, are
+// refused, and nothing changes. The drop is answered first: the box that says why comes only
+// once events run again, so the dragging program never waits for it.
 TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
     Load(MakePicture(30, 20));
     window->txtText->setPlainText("kept");
@@ -290,35 +403,56 @@ TEST_F(WindowTest, ADroppedPictureLoadsAndAnythingElseIsRefused) {
     QMimeData two;
     two.setUrls({QUrl::fromLocalFile(MakePicture(8, 8, QStringLiteral("a.bmp"))),
                  QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("b.bmp")))});
-    ASSERT_TRUE(Drop(window.get(), window->Label1, two));
+    ASSERT_EQ(Drop(window.get(), window->Label1, two), Dropped::Refused);
+    EXPECT_EQ(events, QStringList());
     QMimeData remote;
     remote.setUrls({QUrl(QStringLiteral("https://example.org/picture.bmp"))});
-    ASSERT_TRUE(Drop(window.get(), window->Label1, remote));
-    EXPECT_EQ(events, (QStringList{"box:Drop one picture file to load it.",
-                                   "box:Drop one picture file to load it."}));
+    ASSERT_EQ(Drop(window.get(), window->Label1, remote), Dropped::Refused);
+    QMimeData missing;
+    missing.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.bmp")))});
+    ASSERT_EQ(Drop(window.get(), window->Label1, missing), Dropped::Refused);
+    EXPECT_FALSE(events.join(u' ').contains(u"box:"));
+    QApplication::processEvents();
+    ASSERT_EQ(events.filter(QStringLiteral("box:")).size(), 3) << events.join(u' ').toStdString();
+    EXPECT_EQ(events.filter(QStringLiteral("box:")).mid(0, 2),
+              (QStringList{"box:Drop one picture file to load it.",
+                           "box:Drop one picture file to load it."}));
+    EXPECT_TRUE(events.filter(QStringLiteral("box:")).at(2).contains(u"missing.bmp"));
     EXPECT_EQ(window->store().W(), 30);
     EXPECT_EQ(window->txtText->toPlainText(), "kept");
 
     events.clear();
     QMimeData one;
     one.setUrls({QUrl::fromLocalFile(MakePicture(12, 10, QStringLiteral("dropped.bmp")))});
-    ASSERT_TRUE(Drop(window.get(), window->Label1, one));
+    ASSERT_EQ(Drop(window.get(), window->Label1, one), Dropped::Accepted);
     EXPECT_EQ(events, (QStringList{"busy", "beep", "idle"}));
     EXPECT_EQ(window->store().W(), 12);
     EXPECT_EQ(window->txtText->toPlainText(), "");
     EXPECT_EQ(window->lblMaxChars->text(), "Approx. Max Chars: Password needed");
 }
 
-// Guards the beep made visible: each beep lights the progress track for a moment, and
-// trouble, told by a message box, does not.
-TEST_F(WindowTest, EachBeepLightsTheProgressTrackForAMoment) {
+// Guards the beep made visible: each beep lights the status line, whose whole width nothing
+// covers, for a moment; also after an apply, when the progress bar fills its track. Trouble,
+// told by a message box, lights nothing.
+TEST_F(WindowTest, EachBeepLightsTheStatusLineForAMoment) {
     EXPECT_FALSE(window->bell().lit());
     Load(MakePicture(30, 20));
     ASSERT_EQ(events.count("beep"), 1);
     EXPECT_TRUE(window->bell().lit());
-    EXPECT_EQ(window->Picture2->backgroundRole(), QPalette::Highlight);
+    EXPECT_EQ(window->lblStatus->backgroundRole(), QPalette::Highlight);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->bell().lit(); }, 5000));
-    EXPECT_EQ(window->Picture2->backgroundRole(), QPalette::Window);
+    EXPECT_EQ(window->lblStatus->backgroundRole(), QPalette::Window);
+
+    window->txtText->setPlainText(QStringLiteral("all of it"));
+    TypePassword("A");
+    window->cmdApply_Click();
+    ASSERT_EQ(window->shpProgress->width(), window->Picture2->contentsRect().width());
+    const QImage lit = window->grab().toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->bell().lit(); }, 5000));
+    const QImage unlit = window->grab().toImage();
+    const QRect line = InShot(lit, window.get(), window->lblStatus, window->lblStatus->rect());
+    EXPECT_EQ(CommonestColour(lit, line), window->palette().color(QPalette::Highlight).rgb());
+    EXPECT_EQ(CommonestColour(unlit, line), window->palette().color(QPalette::Window).rgb());
 
     events.clear();
     window->cmdRead_Click();  // no password: refused with a beep
@@ -379,8 +513,8 @@ struct CutCase {
 
 class WindowCutTest : public WindowTest, public testing::WithParamInterface<CutCase> {};
 
-// Text that does not fit is cut to what fitted and the box says so; when not even the header
-// word fits, nothing of the text is kept.
+// Text that does not fit is cut to the characters that fitted whole, as a read finds them, and
+// the box says so; when not even the header word fits, nothing of the text is kept.
 TEST_P(WindowCutTest, CutTextKeepsWhatFitAndSaysSo) {
     Load(MakePicture(GetParam().side, GetParam().side));
     window->txtText->setPlainText(QString::fromLatin1(GetParam().text));
@@ -392,11 +526,15 @@ TEST_P(WindowCutTest, CutTextKeepsWhatFitAndSaysSo) {
                            "box:Unable to apply all text.  The textbox shows the actual amount."}));
     EXPECT_EQ(window->txtText->toPlainText(), GetParam().kept);
     EXPECT_EQ(window->lblMaxChars->text(), GetParam().label);
+
+    TypePassword("A");
+    window->cmdRead_Click();
+    EXPECT_EQ(window->txtText->toPlainText(), GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, WindowCutTest,
-    testing::Values(CutCase{"SomeFits", 10, "HELLO WORLD", "HELLO", "Actual Max Chars: 5"},
+    testing::Values(CutCase{"SomeFits", 10, "HELLO WORLD", "HELL", "Actual Max Chars: 4"},
                     CutCase{"NoCharacterFits", 6, "HELLO", "", "Actual Max Chars: 0"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -418,7 +556,9 @@ TEST_F(WindowTest, MissingMarkerIsReportedOnApplyAndOnRead) {
     TypePassword("A");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:Incomplete message found."}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:Incomplete message found.",
+                                   "hint:the text was cut when it was hidden (the picture held "
+                                   "no more at that level), or the picture was changed since."}));
     EXPECT_EQ(window->txtText->toPlainText(), "HI");
 }
 
@@ -464,9 +604,31 @@ TEST_F(WindowTest, ReadWithAWrongOrNoPassword) {
     TypePassword("B");
     events.clear();
     window->cmdRead_Click();
-    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!", kOtherPasswordHint}));
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->txtText->toPlainText(), "");
+}
+
+// Below "No message found!", what the picture file suggests is to blame, in the window's words;
+// with every character wanted, no message is missing, and no hint is given.
+TEST_F(WindowTest, NothingFoundSaysWhatIsLikelyToBlame) {
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(120, 80, 40));
+    const QString jpeg = folder.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(jpeg, "JPEG"));
+    Load(jpeg);
+    TypePassword("A");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!",
+                                   "hint:JPEG pictures lose the low bits that carry the text: "
+                                   "save with SAVE IMAGE and keep it as BMP."}));
+
+    window->chkShowAll->setChecked(true);
+    TypePassword("A");
+    events.clear();
+    window->cmdRead_Click();
+    EXPECT_FALSE(events.join(u' ').contains(u"hint:")) << events.join(u' ').toStdString();
 }
 
 TEST_F(WindowTest, PasswordTakesCapitalsAndDigitsUpToTheLimit) {
@@ -480,6 +642,48 @@ TEST_F(WindowTest, PasswordTakesCapitalsAndDigitsUpToTheLimit) {
     window->txtPassword->insert("x-1 yz?q7");
     emit window->txtPassword->textEdited(window->txtPassword->text());
     EXPECT_EQ(window->txtPassword->text(), "X1YZQ7");
+}
+
+// A refused key is not dropped without a word: a tip by the box says why, for a character
+// that no password may hold and for one more than the picture admits.
+TEST_F(WindowTest, RefusedKeySaysWhyByTheBox) {
+    Load(MakePicture(10, 10));
+    TypePassword("-");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"letters A\u2013Z and digits 0\u20139 only"_s);
+    EXPECT_EQ(window->txtPassword->text(), "");
+    QToolTip::hideText();
+
+    TypePassword("ABCDEF");
+    QTest::keyClick(window->txtPassword, Qt::Key_G);
+    EXPECT_EQ(window->txtPassword->text(), "ABCDEF");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "at most 6 characters for this picture");
+    QToolTip::hideText();
+
+    // A paste with a character no password may hold says so too.
+    window->txtPassword->clear();
+    window->txtPassword->insert("a b");
+    emit window->txtPassword->textEdited(window->txtPassword->text());
+    EXPECT_EQ(window->txtPassword->text(), "AB");
+    EXPECT_EQ(QToolTip::text(), u"letters A\u2013Z and digits 0\u20139 only"_s);
+    QToolTip::hideText();
+}
+
+// The only limit of the password is the picture's width less 4, far beyond Qt's usual 32,767.
+TEST_F(WindowTest, LongPasswordFitsAWidePicture) {
+    Load(MakePicture(40'000, 2));
+    const QString longest(40'000 - 4, u'K');
+    window->txtPassword->setFocus();
+    window->txtPassword->insert(longest + "KKKK");
+    emit window->txtPassword->textEdited(window->txtPassword->text());
+    EXPECT_EQ(window->txtPassword->text(), longest);
+    QTest::keyClick(window->txtPassword, Qt::Key_K);
+    EXPECT_EQ(window->txtPassword->text().size(), longest.size());
+    QTest::keyClick(window->txtPassword, Qt::Key_Backspace);
+    QTest::keyClick(window->txtPassword, Qt::Key_Q);
+    EXPECT_EQ(window->txtPassword->text(), longest.chopped(1) + u'Q');
+    QToolTip::hideText();
 }
 
 TEST_F(WindowTest, LevelChangeUpdatesBothLabels) {
@@ -530,7 +734,7 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedButton) {
 }
 
 // Wherever Tab takes the focus, the control that has it looks different from when nothing has
-// it, in the part of it that can be seen.
+// it, in the part of it that can be seen or just around it.
 TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
     Load(MakePicture(60, 500));  // taller than the room above the panel
     window->pctPicture->setFocus();
@@ -542,8 +746,10 @@ TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
         focused->clearFocus();
         const QImage plain = window->grab().toImage();
         const qreal ratio = marked.devicePixelRatio();
-        const QRect seen =
-            QRect(focused->mapTo(window.get(), QPoint(0, 0)), focused->size()) & window->rect();
+        // A mark may lie just around its control.
+        const QRect seen = QRect(focused->mapTo(window.get(), QPoint(0, 0)), focused->size())
+                               .adjusted(-2, -2, 2, 2) &
+                           window->rect();
         const QRect pixels =
             QRectF(QPointF(seen.topLeft()) * ratio, QSizeF(seen.size()) * ratio).toAlignedRect();
         if (marked.copy(pixels) == plain.copy(pixels)) unmarked << focused->accessibleName();
@@ -551,6 +757,39 @@ TEST_F(WindowTest, EveryFocusedControlShowsAMark) {
         QTest::keyClick(focused, Qt::Key_Tab);
     }
     EXPECT_EQ(unmarked, QStringList());
+}
+
+// Guards the marks of the panel and the progress track: they hide nothing they mark. Each pixel
+// that the focus turns into the mark's colour was the panel's plain background before: no part
+// of a caption, of the track's border or of the green bar is covered. (Where a caption's soft
+// edge lies over the mark, it is blended with the mark instead of the background, and is still
+// there.)
+TEST_F(WindowTest, PanelAndTrackMarksHideNothing) {
+    Load(MakePicture(60, 40));
+    window->resize(window->layoutSize());
+    window->lblMaxChars->setText(QStringLiteral("Approx. Max Chars: Password needed"));
+    const QRgb mark = window->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb plain = window->Picture1->palette().color(QPalette::Window).rgb();
+    for (QWidget* focused :
+         {static_cast<QWidget*>(window->Picture1), static_cast<QWidget*>(window->Picture2)}) {
+        window->cmdLoad->setFocus();
+        const QImage before = window->grab().toImage();
+        focused->setFocus();
+        const QImage after = window->grab().toImage();
+        const QRect panel =
+            InShot(before, window.get(), window->Picture1, window->Picture1->rect());
+        int marked = 0;
+        int covered = 0;
+        for (int y = panel.top(); y <= panel.bottom(); ++y) {
+            for (int x = panel.left(); x <= panel.right(); ++x) {
+                if (after.pixel(x, y) != mark || before.pixel(x, y) == mark) continue;
+                ++marked;
+                if (before.pixel(x, y) != plain) ++covered;
+            }
+        }
+        EXPECT_GT(marked, 0) << focused->objectName().toStdString();
+        EXPECT_EQ(covered, 0) << focused->objectName().toStdString();
+    }
 }
 
 // A picture box's mark lies where the box can be seen, not behind the panel.
@@ -619,11 +858,11 @@ TEST_F(WindowTest, ApplyAndReadChangesAreOneUndoStepEach) {
     typeText("HELLO WORLD");
     TypePassword("A");
     window->cmdApply_Click();
-    ASSERT_EQ(window->txtText->toPlainText(), "HELLO");  // cut to what fitted
+    ASSERT_EQ(window->txtText->toPlainText(), "HELL");  // cut to what fitted
     undo();
     EXPECT_EQ(window->txtText->toPlainText(), "HELLO WORLD");
     redo();
-    EXPECT_EQ(window->txtText->toPlainText(), "HELLO");
+    EXPECT_EQ(window->txtText->toPlainText(), "HELL");
 
     Load(MakePicture(40, 30));
     typeText("hidden");
@@ -729,7 +968,7 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
             command->click();
         QMimeData dropped;
         dropped.setUrls({QUrl::fromLocalFile(MakePicture(9, 9, QStringLiteral("drop.bmp")))});
-        droppedDuringRead = Drop(window.get(), window->Label1, dropped);
+        droppedDuringRead = Drop(window.get(), window->Label1, dropped) != Dropped::NotEntered;
         dialogsDuringRead = requests.size() - dialogs;
         duringRead = events.mid(seen);
     });
@@ -738,10 +977,71 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
     EXPECT_EQ(dialogsDuringRead, 0);
     EXPECT_FALSE(droppedDuringRead);
     EXPECT_EQ(duringRead, QStringList());
-    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!"}));
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "box:No message found!", kOtherPasswordHint}));
     EXPECT_EQ(window->store().W(), 40);
     EXPECT_EQ(window->hscInterfere->value(), 24);
     EXPECT_EQ(window->pctPicture->picture(), before);
+}
+
+// After each command, a sentence under the progress track says what happened, in words and
+// with the numbers that matter; a picture's lost transparency is said once, when it loads.
+TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
+    const auto said = [&] { return window->lblStatus->sentence(); };
+    EXPECT_EQ(said(), "");
+    Load(MakePicture(100, 100));
+    EXPECT_EQ(said(), u"100 \u00D7 100 pixels loaded"_s);
+
+    window->txtText->setPlainText(QStringLiteral("24 characters of a text."));
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(said(), "24 characters hidden; room for 1,241");
+    TypePassword("A");
+    window->cmdRead_Click();
+    EXPECT_EQ(said(), "24 characters found at level 1");
+    TypePassword("B");
+    window->cmdRead_Click();
+    EXPECT_EQ(said(), "No message at any level");
+    window->cmdReset_Click();
+    EXPECT_EQ(said(), "Picture reset to how it was loaded");
+    answers.append(folder.filePath(QStringLiteral("kept.bmp")));
+    window->cmdSave_Click();
+    EXPECT_EQ(said(), "Saved as kept.bmp and checked");
+
+    window->txtText->setPlainText(QString(2000, u'x'));
+    window->hscInterfere->setValue(1);  // the failed read left it at 24
+    window->txtPassword->clear();       // and a read keeps the password
+    TypePassword("A");
+    window->cmdApply_Click();
+    EXPECT_EQ(said(), "Only 1,242 of 2,000 characters hidden; the picture is full");
+    window->txtText->setPlainText(QStringLiteral("x"));
+    window->hscInterfere->setValue(24);
+    TypePassword("Z");
+    window->cmdApply_Click();
+    EXPECT_EQ(said(), "1 character hidden; room for 1,146");
+
+    QImage seeThrough(20, 10, QImage::Format_ARGB32);
+    seeThrough.fill(qRgba(200, 100, 50, 40));
+    const QString png = folder.filePath(QStringLiteral("glass.png"));
+    ASSERT_TRUE(seeThrough.save(png, "PNG"));
+    Load(png);
+    EXPECT_EQ(said(), u"20 \u00D7 10 pixels loaded; transparency dropped"_s);
+}
+
+// A sentence longer than the line ends in "…" and is whole in the tooltip and for assistive
+// tools.
+TEST(StatusLineTest, LongSentenceIsCutShortButKeptWhole) {
+    StatusLine line;
+    line.resize(120, 20);
+    line.show();
+    const QString sentence =
+        QStringLiteral("A sentence far longer than a line of this width holds");
+    line.Show(sentence);
+    EXPECT_TRUE(line.text().endsWith(u'\u2026')) << line.text().toStdString();
+    EXPECT_EQ(line.toolTip(), sentence);
+    EXPECT_EQ(line.accessibleName(), sentence);
+    line.resize(2000, 20);
+    EXPECT_EQ(line.text(), sentence);
+    EXPECT_EQ(line.toolTip(), "");
 }
 
 TEST_F(WindowTest, FocusStartsOnThePicture) {
@@ -760,7 +1060,13 @@ TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
 
     const DialogRequest& load = requests[0];
     EXPECT_EQ(load.title, "LOAD IMAGE");
-    EXPECT_EQ(load.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
+    // Every picture that loads first, then the described filters.
+    const QString pictures = LoadablePatterns().join(u';');
+    EXPECT_TRUE(pictures.contains(u"*.jpg;*.png"_s) || pictures.contains(u"*.jpg;*.mng"_s))
+        << pictures.toStdString();
+    EXPECT_EQ(load.filter, u"All Pictures\0"_s + pictures +
+                               u"\0"
+                               "24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
     EXPECT_EQ(load.filterIndex, 1);
     EXPECT_EQ(load.defaultExt, u".bmp\0\0"_s);
     EXPECT_EQ(load.initialDir, folderEnd);
@@ -776,6 +1082,26 @@ TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
     EXPECT_EQ(save.flags, 0x1802u);  // the load's options, and ask before replacing a file
 
     EXPECT_EQ(requests[2].flags, 0x1802u);
+}
+
+// Once a picture is loaded, SAVE IMAGE opens in its folder and suggests its name as a BMP;
+// where a file of that name is there already (the loaded picture itself, say), the first free
+// name like it.
+TEST_F(WindowTest, SaveDialogOpensBesideThePictureWithAName) {
+    QImage photo(30, 20, QImage::Format_RGB32);
+    photo.fill(Qt::darkRed);
+    ASSERT_TRUE(photo.save(folder.filePath(QStringLiteral("holiday.jpg")), "JPEG"));
+    Load(folder.filePath(QStringLiteral("holiday.jpg")));
+    answers.append(QString());  // cancel
+    window->cmdSave_Click();
+    EXPECT_EQ(requests.last().initialDir, folder.path() + u"\0\0"_s);
+    EXPECT_EQ(requests.last().file.section(u'\0', 0, 0).trimmed(), "holiday.bmp");
+
+    Load(MakePicture(20, 10, QStringLiteral("sunset.bmp")));
+    MakePicture(20, 10, QStringLiteral("sunset-2.bmp"));
+    answers.append(QString());
+    window->cmdSave_Click();
+    EXPECT_EQ(requests.last().file.section(u'\0', 0, 0).trimmed(), "sunset-3.bmp");
 }
 
 // A second picture starts a fresh job: text, password and estimate go back to their start,

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PictureFormats.h"
+
+#include <QImageReader>
+
+namespace zarvik {
+
+QStringList LoadablePatterns() {
+    // Qt's readers name their formats by the extension their files carry; which readers there
+    // are depends on the image format plugins installed.
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.sort();
+    patterns.removeDuplicates();
+    return patterns;
+}
+
+}  // namespace zarvik
