@@ -20,6 +20,7 @@
 #include "GroupedNumber.h"
 #include "MessageText.h"
 #include "PasswordSource.h"
+#include "PictureKind.h"
 #include "QtEngine.h"
 #include "SealOptions.h"
 #include "SealWords.h"
@@ -349,6 +350,13 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
     PictureStore store;
     if (const Result<void> loaded = LoadCommandPicture(store, options->in, *pw, progress); !loaded)
         return loaded.failure();
+    // Said once, as the window says it: what OUT cannot keep of IN. A stream is read already,
+    // and its header with it.
+    if (!options->in.isStream() && KindOfPictureFile(options->in).alpha()) {
+        console::Warn(QStringLiteral("\"%1\" has transparency, which a 24-bit BMP cannot keep: "
+                                     "OUT is opaque")
+                          .arg(options->in.shown()));
+    }
     std::optional<seal::Content> content;
     const Result<MessageText> message =
         passphrase ? SealedToHide(parser, flags, *options, *passphrase, content)

@@ -162,6 +162,23 @@ TEST_F(RoundTripTest, PngGoesInAndBmpComesOut) {
     EXPECT_EQ(found.out, "png");
 }
 
+// Transparency is dropped, and said once; an opaque picture says nothing of it.
+TEST_F(RoundTripTest, TransparencyDroppedIsSaid) {
+    for (const bool seeThrough : {true, false}) {
+        QImage picture(23, 17, seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(qRgba(200, 100, 50, seeThrough ? 128 : 255));
+        const QString in = Path(QStringLiteral("in.png"));
+        ASSERT_TRUE(picture.save(in, "PNG"));
+        const CliRun hidden =
+            RunCli({QStringLiteral("hide"), in, Path(QStringLiteral("out.bmp")),
+                    QStringLiteral("-p"), QStringLiteral("A"), QStringLiteral("-l"),
+                    QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("x")});
+        EXPECT_EQ(hidden.status, 0) << testing::PrintToString(hidden);
+        EXPECT_EQ(hidden.errText().count(QStringLiteral("has transparency")), seeThrough ? 1 : 0)
+            << hidden.err.toStdString();
+    }
+}
+
 // A script may write the result over the picture it read.
 TEST_F(RoundTripTest, OutMayNameIn) {
     const QString in = MakePicture(30, 20);
