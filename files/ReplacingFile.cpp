@@ -145,8 +145,8 @@ FileResult ReplacingFile::MakeTemporary() {
 
 FileResult ReplacingFile::KeepWhatTheOldFileHad(const struct stat& old) {
     const int descriptor = descriptor_.get();
-    // Before the mode: a file without write permission takes no attributes, even from its
-    // owner.
+    // While the new file may still be written by its mode: one without write permission
+    // takes no attributes, even from its owner.
     if (FileResult copied = CopyAttributes(target_, descriptor); !copied.ok()) return copied;
     // Asked only for what differs: whoever may write the file, but not give it away (any user
     // but its owner or root), can still replace it with one that is theirs already.
@@ -158,8 +158,9 @@ FileResult ReplacingFile::KeepWhatTheOldFileHad(const struct stat& old) {
                                      group ? old.st_gid : static_cast<gid_t>(-1)) != 0) {
         return FileResult::NotKept(QString::fromLatin1(OwnershipPart(owner, group)));
     }
-    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-    if (::fchmod(descriptor, old.st_mode & 07777) != 0) return FileResult::FromError(errno);
+    // The mode only once the data is written: a change of owner, and any write by a user
+    // without privileges, clears the set-user-ID and set-group-ID bits.
+    mode_ = old.st_mode & 07777;
     return {};
 }
 
@@ -183,6 +184,7 @@ FileResult ReplacingFile::WriteFailed() {
 
 FileResult ReplacingFile::Commit() {
     device_.reset();
+    if (existed_ && ::fchmod(descriptor_.get(), mode_) != 0) return Failed(errno);
     if (::fsync(descriptor_.get()) != 0) return Failed(errno);
     // Looked at once more: it may have become a device or a pipe while the data was written.
     if (struct stat now{}; ::stat(target_.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {

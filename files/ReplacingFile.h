@@ -69,6 +69,8 @@ class ReplacingFile {
     QByteArray target_;
     bool existed_ = false;
     qint64 otherNames_ = 0;
+    // The old file's mode, which the new one takes once it is written.
+    mode_t mode_ = 0;
     // Empty while the temporary file has no name.
     QByteArray temporary_;
     UniqueFd descriptor_;
