@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 #include "FileAttributes.h"
@@ -60,9 +59,9 @@ bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR |
 // Gives the unnamed file open at `descriptor` the name `path`: through /proc, which needs no
 // privilege, or else by the descriptor itself, which needs CAP_DAC_READ_SEARCH.
 int LinkUnnamed(int descriptor, const QByteArray& path) {
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", descriptor);
-    if (::linkat(AT_FDCWD, proc, AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(descriptor);
+    if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
     if (errno != ENOENT) return -1;
     return ::linkat(descriptor, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH);
 }
@@ -101,7 +100,7 @@ FileResult ReplacingFile::Open(const FileName& name) {
     if (existed_) {
         if (!S_ISREG(old.st_mode)) return FileResult::WrongKind(old.st_mode);
         target_ = Resolved(target_);
-        // What cp or the shell's > would be refused: the folder alone does not decide.
+        // What cp or the shell's > would refuse: the folder alone does not decide.
         if (::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0)
             return FileResult::FromError(errno);
         otherNames_ = static_cast<qint64>(old.st_nlink) - 1;
