@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "StandardStreams.h"
 #include "frmMain.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything is opened, so that no file takes a standard stream's number.
+    if (!zarvik::FillClosedStandardStreams()) return 2;
     // Answered before the application starts, since starting it needs a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("zarvik " ZARVIK_VERSION "\n", stdout);

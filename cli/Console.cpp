@@ -5,6 +5,8 @@
 #include <cerrno>
 
 #include "ExitStatus.h"
+#include "FileResult.h"
+#include "StandardStreams.h"
 #include "SystemReason.h"
 
 namespace zarvik::console {
@@ -14,11 +16,14 @@ namespace {
 std::FILE* output = stdout;
 // errno of the first write to standard output that failed.
 int outputError = 0;
+// Whether anything was meant for standard output, which may have been closed.
+bool wroteOutput = false;
 
 }  // namespace
 
 void Out(const QByteArray& bytes) {
     const auto size = static_cast<std::size_t>(bytes.size());
+    wroteOutput = wroteOutput || (output == stdout && size > 0);
     if (std::fwrite(bytes.constData(), 1, size, output) != size && output == stdout &&
         outputError == 0) {
         outputError = errno;
@@ -30,6 +35,12 @@ void OutToStandardError() { output = stderr; }
 int FinishOutput(int status) {
     if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
     if (std::fclose(stdout) != 0 && outputError == 0) outputError = errno;
+    // It went to /dev/null, which stood in for it.
+    if (wroteOutput && StandardStreamWasClosed(1)) {
+        return Fail(
+            exit_status::kFailed,
+            QStringLiteral("cannot write standard output: %1").arg(FileResult::Closed(1).reason()));
+    }
     if (outputError == 0) return status;
     return Fail(exit_status::kFailed,
                 QStringLiteral("cannot write standard output: %1").arg(SystemReason(outputError)));

@@ -322,11 +322,12 @@ Result<Hidden> EmbedSaveCheck(PictureStore& store, const EmbedPlan& plan, const 
     }
     hidden.change = before.Compare(raster, steps);
     hidden.detect->After(raster);
-    if (const StoreResult saved = store.SavePictureFile(out); !saved.ok())
-        return Failure(FailureKind::Save, saved.message(), out);
+    const StoreResult saved = store.SavePictureFile(out);
+    if (!saved.ok()) return Failure(FailureKind::Save, saved.message(), out);
     if (out.isStream()) return hidden;
     if (const StoreResult checked = check(store, out); !checked.ok())
         return Failure(FailureKind::Verify, checked.message(), out);
+    if (saved.warns()) console::Warn(saved.message());
     return hidden;
 }
 

@@ -1,5 +1,7 @@
 #include "StreamInput.h"
 
+#include <QStringList>
+
 #include "InputFile.h"
 
 namespace zarvik {
@@ -23,8 +25,13 @@ FileName InputArgument(const QString& argument) {
 }
 
 FileName OutputArgument(const QString& argument) {
-    return argument == kStandardStream ? FileName::StandardOutput()
-                                       : FileName::FromArgument(argument);
+    // The names of standard output are written as "-" is: replacing the file that they
+    // lead to would leave standard output on the old one, and the report in it.
+    static const QStringList kStandardOutputNames = {kStandardStream, QStringLiteral("/dev/stdout"),
+                                                     QStringLiteral("/dev/fd/1"),
+                                                     QStringLiteral("/proc/self/fd/1")};
+    return kStandardOutputNames.contains(argument) ? FileName::StandardOutput()
+                                                   : FileName::FromArgument(argument);
 }
 
 Result<QByteArray> ReadTextBytes(const FileName& source, qint64 bound) {

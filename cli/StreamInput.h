@@ -9,7 +9,8 @@
 namespace zarvik {
 
 // The command line's file arguments: "-" is standard input for what is read and standard
-// output for the picture written; anything else is a name, taken byte for byte as given.
+// output for the picture written, as are /dev/stdout and its other names; anything else is a
+// name, taken byte for byte as given.
 FileName InputArgument(const QString& argument);
 FileName OutputArgument(const QString& argument);
 

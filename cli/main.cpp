@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QStringList>
+#include <csignal>
 
 #include "AnalyseCommand.h"
 #include "CapacityCommand.h"
@@ -8,6 +9,7 @@
 #include "FileName.h"
 #include "HideCommand.h"
 #include "ReadCommand.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything is opened, so that no file takes a standard stream's number.
+    if (!zarvik::FillClosedStandardStreams()) return zarvik::exit_status::kFailed;
+    // A reader that went away (`| head`) is a failed write, said as such and status 2,
+    // rather than an end without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     // No window, so no display is needed: the Qt core is enough to read and write pictures.
     const QCoreApplication app(argc, argv);
     // File names are bytes: taken from argv as they came, since QCoreApplication::arguments()

@@ -42,6 +42,19 @@ FileResult FileResult::LineTooLong(qint64 bound) {
     return result;
 }
 
+FileResult FileResult::Closed(int descriptor) {
+    FileResult result(Kind::Closed);
+    result.fileKind_ =
+        descriptor == 0 ? QStringLiteral("standard input") : QStringLiteral("standard output");
+    return result;
+}
+
+FileResult FileResult::NotKept(const QString& what) {
+    FileResult result(Kind::NotKept);
+    result.fileKind_ = what;
+    return result;
+}
+
 QString FileResult::reason() const {
     switch (kind_) {
         case Kind::Ok:
@@ -60,6 +73,10 @@ QString FileResult::reason() const {
             return QStringLiteral("it goes on past %1").arg(Bytes(bound_));
         case Kind::LineTooLong:
             return QStringLiteral("its first line goes on past %1").arg(Bytes(bound_));
+        case Kind::Closed:
+            return QStringLiteral("%1 is closed").arg(fileKind_);
+        case Kind::NotKept:
+            return QStringLiteral("its %1 cannot be kept").arg(fileKind_);
         case Kind::System:
             break;
     }

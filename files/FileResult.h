@@ -22,7 +22,9 @@ class [[nodiscard]] FileResult {
         NoWriter,         // a named pipe that nothing was written to
         TooLong,          // it goes on past the bound
         LineTooLong,      // its first line goes on past the bound
-        System,           // the system refused; error() says why
+        Closed,           // a standard stream that was closed when the program started
+        NotKept,  // a replacement could not keep something of the file's; notKept() says what
+        System,   // the system refused; error() says why
     };
 
     FileResult() = default;
@@ -35,6 +37,10 @@ class [[nodiscard]] FileResult {
     static FileResult NoWriter() { return FileResult(Kind::NoWriter); }
     static FileResult TooLong(qint64 bound);
     static FileResult LineTooLong(qint64 bound);
+    // For standard input (0) or output (1) that the program found closed.
+    static FileResult Closed(int descriptor);
+    // For a file that would lose its `what` ("owner", "extended attribute \"user.x\"").
+    static FileResult NotKept(const QString& what);
 
     bool ok() const { return kind_ == Kind::Ok; }
     Kind kind() const { return kind_; }
@@ -44,6 +50,8 @@ class [[nodiscard]] FileResult {
     const QString& fileKind() const { return fileKind_; }
     // The bound that was passed, for TooLong and LineTooLong.
     qint64 bound() const { return bound_; }
+    // What a replacement could not keep, for NotKept.
+    const QString& notKept() const { return fileKind_; }
 
     // Why, in plain words that follow a colon ("there is no such file or folder"); empty
     // when ok().
@@ -54,6 +62,7 @@ class [[nodiscard]] FileResult {
 
     Kind kind_ = Kind::Ok;
     int error_ = 0;
+    // What the path is, or what could not be kept.
     QString fileKind_;
     qint64 bound_ = 0;
 };

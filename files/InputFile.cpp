@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "StandardStreams.h"
 #include "StreamBytes.h"
 
 namespace zarvik {
@@ -44,6 +45,9 @@ FileResult InputFile::Open(const FileName& name, Streams streams) {
     const bool readStreams = streams == Streams::Read;
     struct stat info {};
     if (name.isStream()) {
+        // It reads as empty: /dev/null stands in for it.
+        if (StandardStreamWasClosed(name.descriptor()))
+            return Refuse(FileResult::Closed(name.descriptor()));
         if (::fstat(name.descriptor(), &info) != 0) return Refuse(FileResult::FromError(errno));
         if (S_ISDIR(info.st_mode) || (!S_ISREG(info.st_mode) && !readStreams))
             return Refuse(FileResult::WrongKind(info.st_mode));

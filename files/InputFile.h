@@ -38,7 +38,8 @@ class InputFile {
     // refused is ever opened (opening a device may do something), and opened without
     // waiting. Anything but a regular file is refused unless `streams` are read; a stream
     // opened by name is a named pipe or a character device (a terminal), never a block device
-    // or a socket. Standard input is read as whatever the caller connected to it.
+    // or a socket. Standard input is read as whatever the caller connected to it, and is
+    // Closed when the program found it closed.
     FileResult Open(const FileName& name, Streams streams);
 
     // Valid after a successful Open(). Reads wait for data, as on any stream: a named pipe

@@ -10,6 +10,7 @@
 #include "BmpHeader.h"
 #include "DescriptorDevice.h"
 #include "ReplacingFile.h"
+#include "StandardStreams.h"
 #include "ThreeByteShuffle.h"
 
 namespace zarvik {
@@ -100,6 +101,9 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
         return StoreResult::CannotWrite(shown, QStringLiteral("too many pixels for a BMP file"));
     }
     if (path.isStream()) {
+        // /dev/null stands in for it: the picture would go nowhere, and success be told.
+        if (StandardStreamWasClosed(path.descriptor()))
+            return StoreResult::CannotWrite(shown, FileResult::Closed(path.descriptor()).reason());
         // Whatever the program printed before goes first.
         std::fflush(stdout);
         DescriptorDevice stream(path.descriptor());
@@ -110,7 +114,10 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
     if (const FileResult opened = file.Open(path); !opened.ok())
         return StoreResult::Saved(shown, opened);
     if (!Write(picture, file.device())) return StoreResult::Saved(shown, file.WriteFailed());
-    return StoreResult::Saved(shown, file.Commit());
+    if (const FileResult committed = file.Commit(); !committed.ok())
+        return StoreResult::Saved(shown, committed);
+    if (file.otherNames() > 0) return StoreResult::SavedBesideLinks(shown, file.otherNames());
+    return {};
 }
 
 }  // namespace zarvik

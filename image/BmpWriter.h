@@ -28,7 +28,9 @@ class BmpWriter {
 
     // Writes the file at `path` through a temporary file that replaces the old one only when
     // it is complete, so a failure leaves any existing file exactly as it was. Only a regular
-    // file is replaced. The standard output (FileName::StandardOutput()) is written in place.
+    // file is replaced, and a file with other names (hard links) is saved with a warning
+    // (StoreResult::warns()): they keep the old picture. The standard output
+    // (FileName::StandardOutput()) is written in place.
     static StoreResult Save(const QImage& picture, const FileName& path);
 };
 

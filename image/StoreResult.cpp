@@ -53,6 +53,8 @@ StoreResult StoreResult::Opened(const QString& path, const FileResult& opened) {
         case FileResult::Kind::NoWriter:
         case FileResult::Kind::TooLong:
         case FileResult::Kind::LineTooLong:
+        case FileResult::Kind::Closed:
+        case FileResult::Kind::NotKept:
             break;
     }
     return {Kind::Unreadable,
@@ -176,6 +178,17 @@ StoreResult StoreResult::Saved(const QString& path, const FileResult& saved) {
     if (saved.ok()) return {};
     if (saved.kind() == FileResult::Kind::NotAFile) return WillNotReplace(path, saved.fileKind());
     return CannotWrite(path, saved.reason());
+}
+
+StoreResult StoreResult::SavedBesideLinks(const QString& path, qint64 otherNames) {
+    return {
+        Kind::Ok,
+        QStringLiteral("%1 was saved as a new file; the old file's %2 (hard %3) still %4 the "
+                       "old picture.")
+            .arg(Quoted(path),
+                 Counted(otherNames, QStringLiteral("other name"), QStringLiteral("other names")),
+                 ForCount(otherNames, QStringLiteral("link"), QStringLiteral("links")),
+                 ForCount(otherNames, QStringLiteral("holds"), QStringLiteral("hold")))};
 }
 
 StoreResult StoreResult::WillNotReplace(const QString& path, const QString& kind) {

@@ -31,6 +31,9 @@ class [[nodiscard]] StoreResult {
     const QString& message() const { return message_; }
     // Ok, but the user should know: the file was damaged and only part of it could be read.
     bool damaged() const { return ok() && !message_.isEmpty(); }
+    // Ok, with a warning the user should see: a picture that loaded from a damaged file, or a
+    // save that left the old picture under the file's other names.
+    bool warns() const { return ok() && !message_.isEmpty(); }
 
     // Every message the store can give is made here, so that they read alike.
     static StoreResult NotFound(const QString& path);
@@ -65,6 +68,8 @@ class [[nodiscard]] StoreResult {
     static StoreResult CannotWrite(const QString& path, int errorNumber);
     // How writing or replacing the file went, by the file rules: ok, or why it failed.
     static StoreResult Saved(const QString& path, const FileResult& saved);
+    // Ok: saved as a new file, while the old file's `otherNames` hard links keep the old one.
+    static StoreResult SavedBesideLinks(const QString& path, qint64 otherNames);
     // Saving only ever replaces regular files; `kind` says what the path is instead.
     static StoreResult WillNotReplace(const QString& path, const QString& kind);
 

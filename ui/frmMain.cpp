@@ -458,16 +458,17 @@ void frmMain::cmdSave_Click() {
     if (!path) return;
     repaint();
     feedback_->SetBusy(true);
-    StoreResult saved = store_.SavePictureFile(*path);
+    const StoreResult saved = store_.SavePictureFile(*path);
     // Only what is on the disk counts: the file is read back before success is told.
-    if (saved.ok()) saved = store_.CheckSavedFile(*path);
+    const StoreResult checked = saved.ok() ? store_.CheckSavedFile(*path) : saved;
     feedback_->SetBusy(false);
-    if (!saved.ok()) {
-        feedback_->MessageBox(saved.message());
+    if (!checked.ok()) {
+        feedback_->MessageBox(checked.message());
         return;
     }
     lblStatus->Show(words::Saved(QFileInfo(*path).fileName()));
     Beep();
+    if (saved.warns()) feedback_->MessageBox(saved.message());
 }
 
 void frmMain::cmdReset_Click() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,21 @@ TEST_F(WindowFilesTest, DamagedPictureLoadsAndSaysSo) {
     EXPECT_TRUE(events.value(2).contains(u"damaged.bmp"));
     EXPECT_TRUE(events.value(2).contains(u"the picture is damaged"));
     EXPECT_EQ(window->store().W(), 8);
+}
+
+// Guards SAVE IMAGE over a file with another name (a hard link): it beeps as for any save,
+// and then a box says that the other name still holds the old picture, which it does.
+TEST_F(WindowFilesTest, SaveTellsOfHardLinks) {
+    const QString path = folder.filePath(QStringLiteral("in.bmp"));
+    const QString other = folder.filePath(QStringLiteral("other.bmp"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    window->store().WritePixel(0, 0, 0x010203);
+    Click(&frmMain::cmdSave_Click, path);
+    ASSERT_EQ(events.size(), 4) << events.join(u'|').toStdString();
+    EXPECT_EQ(events[2], QStringLiteral("beep"));
+    EXPECT_TRUE(events[3].contains(u"1 other name (hard link) still holds the old picture"))
+        << events[3].toStdString();
+    EXPECT_NE(QImage(other).pixel(0, 0), QImage(path).pixel(0, 0));
 }
 
 }  // namespace
