@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "BmpCheck.h"
 #include "BmpReader.h"
 #include "LibraryMessages.h"
 #include "PictureDamage.h"
 #include "PictureMemory.h"
+#include "PixelClaim.h"
 #include "ProgressFile.h"
 
 namespace zarvik {
@@ -127,7 +129,37 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
                     StoreResult::NeedsTooMuchMemory(fileName, width, height, peak, memoryBudget())};
         }
     }
+    const qint64 fileBytes = device.size() - start;
+    QString damage;
     QImage picture;
+    if (announced.isValid()) {
+        const std::optional<qint64> most = MostPixelsIn(format, head, fileBytes);
+        if (most && qint64{announced.width()} * announced.height() > *most) {
+            return {{},
+                    StoreResult::ClaimsTooMuch(fileName, announced.width(), announced.height(),
+                                               fileBytes)};
+        }
+        if (format == "bmp") {
+            // The reader has read the headers; it goes on from where it stopped.
+            const qint64 readerAt = device.pos();
+            BmpCheck check =
+                device.seek(start)
+                    ? CheckBmp(device, fileName)
+                    : BmpCheck{StoreResult::ReadFailed(fileName, device.errorString()), {}};
+            if (check.refusal.ok() && !device.seek(readerAt))
+                check.refusal = StoreResult::ReadFailed(fileName, device.errorString());
+            if (!check.refusal.ok()) return {{}, std::move(check.refusal)};
+            damage = std::move(check.damage);
+        }
+        // Readers write what the file holds and may leave the rest as the memory was: a
+        // cleared picture of the size and form they would make is used as it is.
+        if (decodedFormat != QImage::Format_Invalid) {
+            picture = QImage(announced, decodedFormat);
+            if (picture.isNull())
+                return {{}, StoreResult::NoMemory(fileName, announced.width(), announced.height())};
+            picture.fill(0);
+        }
+    }
     const bool read = reader.read(&picture);
     const QString readerError =
         reader.error() != QImageReader::UnknownError ? reader.errorString() : QString();
@@ -143,7 +175,8 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
     if (TooLarge(picture.size())) {
         return {{}, StoreResult::TooLarge(fileName, picture.width(), picture.height(), maxPixels_)};
     }
-    QString damage = said.isEmpty() ? picture_damage::OutsideColourTable(picture) : said.first();
+    if (!said.isEmpty()) damage = said.first();
+    if (damage.isEmpty()) damage = picture_damage::OutsideColourTable(picture);
     if (damage.isEmpty()) damage = picture_damage::InFileBytes(format, head, tail);
 
     // Both steps work in place when the formats allow it, as they do for what the common

@@ -77,14 +77,24 @@ StoreResult StoreResult::PipeWithoutWriter(const QString& path) {
                 .arg(Quoted(path))};
 }
 
-StoreResult StoreResult::Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent) {
+StoreResult StoreResult::Truncated(const QString& path, qint64 width, qint64 height,
+                                   qint64 bytesNeeded, qint64 bytesPresent) {
     return {Kind::Truncated,
-            QStringLiteral("Cannot load %1: the file is cut short. Its pixels need %2, but "
-                           "only %3 %4 there.")
-                .arg(Quoted(path),
+            QStringLiteral("Cannot load %1: the file is cut short. Its %2 × %3 pixels need %4, "
+                           "but only %5 %6 there.")
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height),
                      Counted(bytesNeeded, QStringLiteral("byte"), QStringLiteral("bytes")),
                      GroupedNumber(bytesPresent),
                      ForCount(bytesPresent, QStringLiteral("is"), QStringLiteral("are")))};
+}
+
+StoreResult StoreResult::ClaimsTooMuch(const QString& path, qint64 width, qint64 height,
+                                       qint64 fileBytes) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: it claims %2 × %3 pixels, more than its %4 can "
+                           "hold.")
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height),
+                     Counted(fileBytes, QStringLiteral("byte"), QStringLiteral("bytes")))};
 }
 
 StoreResult StoreResult::NotAPicture(const QString& path) {

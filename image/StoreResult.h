@@ -44,7 +44,12 @@ class [[nodiscard]] StoreResult {
     static StoreResult Empty(const QString& path);
     // A named pipe that no program writes to: it is read without waiting for one.
     static StoreResult PipeWithoutWriter(const QString& path);
-    static StoreResult Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent);
+    static StoreResult Truncated(const QString& path, qint64 width, qint64 height,
+                                 qint64 bytesNeeded, qint64 bytesPresent);
+    // A compressed file whose bytes, packed as tightly as its format allows, could not
+    // describe the picture its header claims: a decoder would take the memory of the claim.
+    static StoreResult ClaimsTooMuch(const QString& path, qint64 width, qint64 height,
+                                     qint64 fileBytes);
     static StoreResult NotAPicture(const QString& path);
     // `reason` may be empty when the decoder gives none worth showing.
     static StoreResult Damaged(const QString& path, const QString& reason);
