@@ -152,6 +152,15 @@ StoreResult StoreResult::StreamTooLong(const QString& path, qint64 bound) {
                 .arg(Quoted(path), GroupedNumber(bound))};
 }
 
+StoreResult StoreResult::StreamPastPicture(const QString& path, qint64 width, qint64 height,
+                                           qint64 bytes) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: it goes on past %2, more than a picture of %3 × %4 "
+                           "pixels can take.")
+                .arg(Quoted(path), Counted(bytes, QStringLiteral("byte"), QStringLiteral("bytes")),
+                     GroupedNumber(width), GroupedNumber(height))};
+}
+
 StoreResult StoreResult::LoadedDamaged(const QString& path, const QString& detail) {
     const QString why = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
     return {Kind::Ok, QStringLiteral("%1: the picture is damaged%2; what could be read of it is "

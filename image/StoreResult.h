@@ -60,6 +60,9 @@ class [[nodiscard]] StoreResult {
     // The decoder's own form of the picture would take more memory than loading may use.
     static StoreResult NeedsTooMuchMemory(const QString& path, qint64 width, qint64 height,
                                           qint64 bytesNeeded, qint64 bytesAllowed);
+    // A stream that goes on past what the picture its header claims can take.
+    static StoreResult StreamPastPicture(const QString& path, qint64 width, qint64 height,
+                                         qint64 bytes);
     // A stream that goes on past what any picture within the limit can take.
     static StoreResult StreamTooLong(const QString& path, qint64 bound);
     // Ok: the picture loaded, but the file is damaged. `detail` may be empty.
