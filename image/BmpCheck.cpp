@@ -10,6 +10,8 @@ namespace zarvik {
 
 namespace {
 
+// The OS/2 2.x info header: the Windows fields first, then its own.
+constexpr quint32 kOs2InfoBytes = 64;
 constexpr quint32 kRle8 = 1;
 constexpr quint32 kRle4 = 2;
 // A run of RLE takes two bytes and paints at most 255 pixels.
@@ -91,10 +93,15 @@ QString RleDamage(QIODevice& device, qint64 width, qint64 height, int bits) {
 BmpCheck CheckBmp(QIODevice& device, const QString& fileName) {
     const qint64 start = device.pos();
     const std::optional<BmpHeader> header = BmpHeader::Parse(device.peek(BmpHeader::kMasksEnd));
-    if (!header || (!header->windowsInfo() && !header->coreInfo()) || header->width <= 0 ||
-        header->height == 0) {
-        return {};
+    // Qt's reader makes something of headers of other sizes, or cut short, and leaves the
+    // pixels it could not place as the memory was.
+    if (!header)
+        return {StoreResult::Damaged(fileName, QStringLiteral("its headers are cut short")), {}};
+    if (!header->windowsInfo() && !header->coreInfo() && header->infoSize != kOs2InfoBytes) {
+        return {StoreResult::Damaged(fileName, QStringLiteral("its header is of no known kind")),
+                {}};
     }
+    if (header->width <= 0 || header->height == 0) return {};
     const qint64 width = header->width;
     const qint64 height = header->height < 0 ? -qint64{header->height} : qint64{header->height};
     const int bits = header->bitsPerPixel;

@@ -15,8 +15,8 @@ struct BmpCheck {
     QString damage;       // the file may load, but this is wrong with it
 };
 
-// Reads the BMP from the device's current position and leaves the device there. Files whose
-// headers Qt's reader will refuse anyway pass unchecked.
+// Reads the BMP from the device's current position and leaves the device there. A picture
+// without pixels passes, for Qt's reader to refuse.
 BmpCheck CheckBmp(QIODevice& device, const QString& fileName);
 
 }  // namespace zarvik

@@ -8,6 +8,7 @@
 
 #include "BmpHeader.h"
 #include "GroupedNumber.h"
+#include "LibraryMessages.h"
 
 namespace zarvik {
 
@@ -82,6 +83,8 @@ StreamVerdict PictureStreamWatch::Recognise(const QByteArray& soFar, bool ended)
     QByteArray head = soFar.left(kHeadBytes);
     QBuffer buffer(&head);
     buffer.open(QIODevice::ReadOnly);
+    // The decoder says what is wrong with the picture; its first look stays quiet.
+    LibraryMessages quiet;
     QImageReader reader(&buffer);
     if (!reader.canRead()) return Refuse(StoreResult::NotAPicture(shown_));
     shape_ = Shape::Other;

@@ -161,6 +161,23 @@ StoreResult StoreResult::StreamPastPicture(const QString& path, qint64 width, qi
                      GroupedNumber(width), GroupedNumber(height))};
 }
 
+StoreResult StoreResult::Unsupported(const QString& path, const QString& form) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: the picture in it is in a form that cannot be read "
+                           "(%2).")
+                .arg(Quoted(path), form)};
+}
+
+StoreResult StoreResult::LoadedWithout(const QString& path, const QStringList& chunks) {
+    return {
+        Kind::Ok,
+        QStringLiteral("%1: its %2 %3 over the size that the decoder reads, and "
+                       "%4 left out; the pixels are loaded whole.")
+            .arg(Quoted(path), chunks.join(QStringLiteral(", ")),
+                 ForCount(chunks.size(), QStringLiteral("chunk is"), QStringLiteral("chunks are")),
+                 ForCount(chunks.size(), QStringLiteral("was"), QStringLiteral("were")))};
+}
+
 StoreResult StoreResult::LoadedDamaged(const QString& path, const QString& detail) {
     const QString why = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
     return {Kind::Ok, QStringLiteral("%1: the picture is damaged%2; what could be read of it is "

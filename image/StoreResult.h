@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "FileResult.h"
 
@@ -65,6 +66,11 @@ class [[nodiscard]] StoreResult {
                                          qint64 bytes);
     // A stream that goes on past what any picture within the limit can take.
     static StoreResult StreamTooLong(const QString& path, qint64 bound);
+    // A form of its format that the decoder does not read, `form` in words.
+    static StoreResult Unsupported(const QString& path, const QString& form);
+    // Ok: the pixels loaded whole, but parts of the file (`chunks`, by name) were left out
+    // for being over the size that the decoder reads.
+    static StoreResult LoadedWithout(const QString& path, const QStringList& chunks);
     // Ok: the picture loaded, but the file is damaged. `detail` may be empty.
     static StoreResult LoadedDamaged(const QString& path, const QString& detail);
     static StoreResult NoPicture(const QString& path);

@@ -1,46 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QtEndian>
 
 #include "BmpBytes.h"
 #include "PictureDecoder.h"
+#include "PngBytes.h"
 #include "TestNames.h"
 
 namespace zarvik {
 namespace {
 
 using test::BmpBytes;
+using test::PngBytes;
 using test::PrintTo;
-
-QByteArray BigEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-quint32 Crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uchar>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
-    return BigEndian(static_cast<quint32>(data.size())) + type + data +
-           BigEndian(Crc32(type + data));
-}
 
 // A PNG of 8-bit RGB that claims `side` × `side` pixels over a few rows' worth of data.
 QByteArray PngBomb(quint32 side) {
-    QByteArray header = BigEndian(side) + BigEndian(side);
-    header.append(8).append(2).append(3, '\0');
-    // qCompress puts the length before the zlib stream.
-    const QByteArray pixels = qCompress(QByteArray(4 * (1 + 3 * qsizetype{side}), '\0'), 9).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
-           PngChunk("IDAT", pixels) + PngChunk("IEND", {});
+    return PngBytes::Start(side, side) + PngBytes::Rest(side, 4, '\0');
 }
 
 // A 35-byte GIF: a screen of `side` × `side` pixels, two colours, an image of one code.
