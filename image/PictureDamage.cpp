@@ -27,6 +27,12 @@ QString OutsideColourTable(const QImage& decoded) {
 
 QString InFileBytes(const QByteArray& format, const QByteArray& head, const QByteArray& tail) {
     if (format == "gif" && !tail.endsWith(';')) return QStringLiteral("the file is cut short");
+    // libpng does not check the closing chunk's checksum: a file that ends inside it has
+    // all its pixels, but is cut short all the same. (Bytes after the whole chunk are no harm.)
+    if (format == "png") {
+        const qsizetype end = tail.lastIndexOf("IEND");
+        if (end >= 0 && end + 8 > tail.size()) return QStringLiteral("the file is cut short");
+    }
     if (format != "bmp") return {};
     const std::optional<BmpHeader> header = BmpHeader::Parse(head);
     if (header && header->colourMasks && *header->colourMasks == std::array<quint32, 3>{})

@@ -15,7 +15,8 @@ namespace picture_damage {
 QString OutsideColourTable(const QImage& decoded);
 
 // From the file's bytes: a GIF cut short (its image data ends without the closing byte,
-// which Qt's reader does not miss), a BMP whose colour masks are all zero (every pixel black).
+// which Qt's reader does not miss), a PNG that ends inside its closing chunk, a BMP whose
+// colour masks are all zero (every pixel black).
 QString InFileBytes(const QByteArray& format, const QByteArray& head, const QByteArray& tail);
 
 // Why a library could not read a file, from what it said (LibraryMessages::Finish()), in the
