@@ -67,7 +67,7 @@ QString ChangeLine(const ChangeStats& change) {
 // The window's report after an apply: its label, its message box, and what its text box
 // keeps (the part of a cut text that fitted, otherwise nothing).
 void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
-                 const ChangeStats& change, bool json) {
+                 const ChangeStats& change, bool json, const QString& warning) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
@@ -75,7 +75,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     const QString label = QString::fromStdString(report.label);
     const QString box = QString::fromStdString(report.messageBox);
     if (json) {
-        const QJsonObject object{
+        QJsonObject object{
             {QStringLiteral("level"), level},
             {QStringLiteral("report"), ReportName(report.end)},
             {QStringLiteral("curtext"), report.curtext},
@@ -87,6 +87,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("max_change"), change.maxChange},
             {QStringLiteral("psnr"), RoundedPsnr(change.psnr)},
         };
+        if (!warning.isEmpty()) object.insert(QStringLiteral("warning"), warning);
         console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         return;
     }
@@ -276,8 +277,8 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (const Result<void> loaded = LoadCommandPicture(store, options->in, *pw, progress); !loaded)
-        return loaded.failure();
+    const Result<QString> loaded = LoadCommandPicture(store, options->in, *pw, progress);
+    if (!loaded) return loaded.failure();
     const Result<MessageText> message = TextToHide(*options, store);
     if (!message) return message.failure();
     // The picture goes to standard output, so the report must not.
@@ -292,7 +293,8 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
     const Result<Hidden> hidden =
         EmbedSaveCheck(store, message->codes, steps, *level, options->out, check, progress);
     if (!hidden) return hidden.failure();
-    PrintReport(hidden->report, *message, *level, !options->level, hidden->change, options->json);
+    PrintReport(hidden->report, *message, *level, !options->level, hidden->change, options->json,
+                *loaded);
     return exit_status::Of(hidden->report.end);
 }
 

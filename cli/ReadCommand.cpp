@@ -66,8 +66,8 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     const FileName name = InputArgument(path);
-    if (const Result<void> loaded = LoadCommandPicture(store, name, pw, progress); !loaded)
-        return loaded.failure();
+    const Result<QString> loaded = LoadCommandPicture(store, name, pw, progress);
+    if (!loaded) return loaded.failure();
 
     EngineState state;
     UnattendedRead host(options.showAll);
@@ -87,6 +87,7 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
              QString::fromLatin1(QByteArray::fromStdString(state.msg).toHex())},
         };
         if (!hint.isEmpty()) object.insert(QStringLiteral("hint"), hint);
+        if (!loaded->isEmpty()) object.insert(QStringLiteral("warning"), *loaded);
         if (options.explain) object.insert(QStringLiteral("explain"), ExplainJson(host.outcomes));
         batch.PrintJson(object);
     } else {
