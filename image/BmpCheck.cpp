@@ -102,6 +102,20 @@ BmpCheck CheckBmp(QIODevice& device, const QString& fileName) {
                 {}};
     }
     if (header->width <= 0 || header->height == 0) return {};
+    switch (header->bitsPerPixel) {
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return {StoreResult::Unsupported(
+                        fileName,
+                        QStringLiteral("its pixels take %1 bits each").arg(header->bitsPerPixel)),
+                    {}};
+    }
     const qint64 width = header->width;
     const qint64 height = header->height < 0 ? -qint64{header->height} : qint64{header->height};
     const int bits = header->bitsPerPixel;

@@ -23,6 +23,11 @@ constexpr qint64 kMostBytesPerPixel = 16;
 
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
+// a × b, or `cap` when that is less: headers may claim products past 64 bits.
+qint64 ProductUpTo(qint64 a, qint64 b, qint64 cap) {
+    return a != 0 && b > cap / a ? cap : std::min(cap, a * b);
+}
+
 bool ChunkType(const char* type) {
     return std::all_of(type, type + 4,
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
@@ -74,7 +79,7 @@ StreamVerdict PictureStreamWatch::Recognise(const QByteArray& soFar, bool ended)
         const qint64 height = bmp->height < 0 ? -qint64{bmp->height} : qint64{bmp->height};
         const qint64 row =
             std::max((width * bmp->bitsPerPixel + 31) / 32 * 4, width + 2 * (width / 255 + 2));
-        most_ = std::min(bound_, qint64{bmp->dataOffset} + row * height + 2);
+        most_ = std::min(bound_, qint64{bmp->dataOffset} + ProductUpTo(row, height, bound_) + 2);
         return Within(soFar, most_);
     }
     if (soFar.size() < kHeadBytes && !ended) return StreamVerdict::More;
@@ -89,9 +94,10 @@ StreamVerdict PictureStreamWatch::Recognise(const QByteArray& soFar, bool ended)
     if (!reader.canRead()) return Refuse(StoreResult::NotAPicture(shown_));
     shape_ = Shape::Other;
     const QSize size = reader.size();
-    most_ = size.isValid()
-                ? std::min(bound_, kMostBytesPerPixel * size.width() * size.height() + kExtraBytes)
-                : bound_;
+    most_ = size.isValid() ? std::min(bound_, ProductUpTo(kMostBytesPerPixel * size.width(),
+                                                          size.height(), bound_) +
+                                                  kExtraBytes)
+                           : bound_;
     width_ = size.width();
     height_ = size.height();
     return Within(soFar, most_);
@@ -121,9 +127,9 @@ StreamVerdict PictureStreamWatch::FollowPng(const QByteArray& soFar) {
             const std::optional<qint64> channels = PngChannels(header[9]);
             // Inflated, a row is a filter byte and its samples; deflate adds at most five
             // bytes to each 65,535 that it cannot squeeze.
-            const qint64 inflated =
-                height_ *
-                (1 + (width_ * channels.value_or(4) * std::max(header[8], uchar{1}) + 7) / 8);
+            const qint64 row =
+                1 + (width_ * channels.value_or(4) * std::max(header[8], uchar{1}) + 7) / 8;
+            const qint64 inflated = ProductUpTo(height_, row, bound_);
             most_ = std::min(bound_, inflated + inflated / 8192 + kExtraBytes);
         }
         nextChunk_ += 12 + length;
