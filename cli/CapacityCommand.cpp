@@ -40,9 +40,8 @@ Result<int> MeasureOne(const QString& path, const Password& pw, const std::vecto
                        bool json, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (const Result<void> loaded = LoadCommandPicture(store, InputArgument(path), pw, progress);
-        !loaded)
-        return loaded.failure();
+    const Result<QString> loaded = LoadCommandPicture(store, InputArgument(path), pw, progress);
+    if (!loaded) return loaded.failure();
     const int W = store.W();
     const int H = store.H();
 
@@ -75,12 +74,14 @@ Result<int> MeasureOne(const QString& path, const Password& pw, const std::vecto
     }
     if (json) {
         const bool one = levels.size() == 1;
-        batch.PrintJson({
+        QJsonObject object{
             {QStringLiteral("estimate"), one ? estimates.first() : QJsonValue(estimates)},
             {QStringLiteral("exact"), one ? exacts.first() : QJsonValue(exacts)},
             {QStringLiteral("max_change"), one ? changes.first() : QJsonValue(changes)},
             {QStringLiteral("sealed_bytes"), one ? sealed.first() : QJsonValue(sealed)},
-        });
+        };
+        if (!loaded->isEmpty()) object.insert(QStringLiteral("warning"), *loaded);
+        batch.PrintJson(object);
     }
     return exit_status::kOk;
 }

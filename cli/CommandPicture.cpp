@@ -4,13 +4,15 @@
 
 namespace zarvik {
 
-Result<void> LoadCommandPicture(PictureStore& store, const FileName& path, const Password& password,
-                                TerminalProgress& progress) {
+Result<QString> LoadCommandPicture(PictureStore& store, const FileName& path,
+                                   const Password& password, TerminalProgress& progress) {
     const StoreResult loaded = store.LoadPictureFile(path, &progress, Streams::Read);
     progress.Clear();
     if (!loaded.ok()) return Failure(FailureKind::Load, loaded.message(), path);
     if (loaded.damaged()) console::Warn(loaded.message());
-    return PasswordFits(password.codes.size(), store.W(), path);
+    if (const Result<void> fits = PasswordFits(password.codes.size(), store.W(), path); !fits)
+        return fits.failure();
+    return loaded.message();
 }
 
 }  // namespace zarvik

@@ -69,11 +69,11 @@ QString ChangeLine(const ChangeStats& change) {
 }
 
 // The window's report after an apply: its label, its message box, and what its text box
-// keeps (the part of a cut text that fitted, otherwise nothing). `sealKeys` go into the
+// keeps (the part of a cut text that fitted, otherwise nothing). `more` keys go into the
 // JSON object as they are.
 void PrintReport(const ApplyReport& report, const MessageText& message, int level, bool autoLevel,
                  const ChangeStats& change, const DetectReport& detect, bool json,
-                 const QJsonObject& sealKeys) {
+                 const QJsonObject& more) {
     QString kept;
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
@@ -93,7 +93,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("max_change"), change.maxChange},
             {QStringLiteral("psnr"), RoundedPsnr(change.psnr)},
         };
-        for (auto key = sealKeys.begin(); key != sealKeys.end(); ++key)
+        for (auto key = more.begin(); key != more.end(); ++key)
             object.insert(key.key(), key.value());
         detect.AddTo(object);
         console::Out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
@@ -349,8 +349,8 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
-    if (const Result<void> loaded = LoadCommandPicture(store, options->in, *pw, progress); !loaded)
-        return loaded.failure();
+    const Result<QString> loaded = LoadCommandPicture(store, options->in, *pw, progress);
+    if (!loaded) return loaded.failure();
     // Said once, as the window says it: what OUT cannot keep of IN. A stream is read already,
     // and its header with it.
     if (!options->in.isStream() && KindOfPictureFile(options->in).alpha()) {
@@ -385,10 +385,12 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
     const Result<Hidden> hidden = EmbedSaveCheck(store, plan, steps, options->out, check, progress);
     if (!hidden) return hidden.failure();
 
-    QJsonObject sealKeys;
-    seal_words::AddSealKeys(sealKeys, content.has_value(), content ? &*content : nullptr);
+    // Keys beside the report's in the JSON: the seal's, and the load's warning.
+    QJsonObject more;
+    if (!loaded->isEmpty()) more.insert(QStringLiteral("warning"), *loaded);
+    seal_words::AddSealKeys(more, content.has_value(), content ? &*content : nullptr);
     if (content && options->json) {
-        sealKeys.insert(QStringLiteral("passphrase_log10_guesses"),
+        more.insert(QStringLiteral("passphrase_log10_guesses"),
                         std::round(passphrase->log10Guesses * 10) / 10);
     } else if (content) {
         console::ErrLine(QStringLiteral("Sealed %1 into %2 characters.")
@@ -396,7 +398,7 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
                                   GroupedNumber(static_cast<qint64>(message->codes.size()))));
     }
     PrintReport(hidden->report, *message, *level, !options->level, hidden->change, *hidden->detect,
-                options->json, sealKeys);
+                options->json, more);
     hidden->detect->WarnIfNewlyFlagged(options->matching);
     return exit_status::Of(hidden->report.end);
 }

@@ -69,8 +69,8 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
     TerminalProgress progress = TerminalProgress::OnStandardError();
     PictureStore store;
     const FileName name = InputArgument(path);
-    if (const Result<void> loaded = LoadCommandPicture(store, name, pw, progress); !loaded)
-        return loaded.failure();
+    const Result<QString> loaded = LoadCommandPicture(store, name, pw, progress);
+    if (!loaded) return loaded.failure();
 
     EngineState state;
     UnattendedRead host(options.showAll);
@@ -94,6 +94,7 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
         };
         if (!hint.isEmpty()) object.insert(QStringLiteral("hint"), hint);
         seal_words::AddSealKeys(object, seal::LooksSealed(state.msg));
+        if (!loaded->isEmpty()) object.insert(QStringLiteral("warning"), *loaded);
         if (options.explain) object.insert(QStringLiteral("explain"), ExplainJson(host.outcomes));
         batch.PrintJson(object);
     } else {

@@ -7,11 +7,9 @@
 
 namespace zarvik {
 
-StreamRead ReadStream(int descriptor, qint64 bound, qint64 headBytes,
-                      const std::function<bool(const QByteArray&)>& headOk) {
+StreamRead ReadStream(int descriptor, qint64 bound, const StreamWatch& watch) {
     constexpr qint64 kPieceBytes = qint64{1} << 20;
     StreamRead read;
-    bool headSeen = !headOk;
     for (;;) {
         // One byte past the bound tells a stream that ends there from one that goes on.
         const qint64 room = std::min(kPieceBytes, bound + 1 - read.bytes.size());
@@ -30,15 +28,13 @@ StreamRead ReadStream(int descriptor, qint64 bound, qint64 headBytes,
             return read;
         }
         const bool ended = got == 0;
-        if (!headSeen && (ended || read.bytes.size() >= headBytes)) {
-            headSeen = true;
-            if (!headOk(read.bytes.left(headBytes))) {
-                read.end = StreamEnd::Refused;
-                read.bytes.clear();
-                return read;
-            }
+        const StreamVerdict verdict = watch ? watch(read.bytes, ended) : StreamVerdict::More;
+        if (verdict == StreamVerdict::Refuse) {
+            read.end = StreamEnd::Refused;
+            read.bytes.clear();
+            return read;
         }
-        if (ended) break;
+        if (ended || verdict == StreamVerdict::Complete) break;
         if (read.bytes.size() > bound) {
             read.end = StreamEnd::TooLong;
             read.bytes.clear();

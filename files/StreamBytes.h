@@ -7,9 +7,9 @@ namespace zarvik {
 
 // How reading a stream ended.
 enum class StreamEnd {
-    Complete,  // all of it is in
+    Complete,  // all of it is in, or all that its watcher needs
     TooLong,   // it went on past the bound; what was read is dropped
-    Refused,   // its first bytes were refused
+    Refused,   // its watcher refused it; what was read is dropped
     Failed,    // the system refused a read; see `error`
 };
 
@@ -19,11 +19,20 @@ struct StreamRead {
     int error = 0;  // errno when Failed
 };
 
+// What a stream's watcher says after each piece that is read.
+enum class StreamVerdict {
+    More,      // read on
+    Complete,  // all that is needed is in: the rest is left unread
+    Refuse,    // stop at once
+};
+
+// Sees all that a stream gave so far, and whether it has ended, after every piece.
+using StreamWatch = std::function<StreamVerdict(const QByteArray& soFar, bool ended)>;
+
 // Reads the descriptor to its end, never past `bound` bytes, so that a pipe or a device
-// that never ends (/dev/zero) costs a bounded time and memory. `headOk`, when given, sees the
-// first `headBytes` bytes (all of them, if the stream is shorter) and may refuse the stream
-// at once, before the rest is read.
-StreamRead ReadStream(int descriptor, qint64 bound, qint64 headBytes = 0,
-                      const std::function<bool(const QByteArray&)>& headOk = {});
+// that never ends (/dev/zero) costs a bounded time and memory. `watch`, when given, may end
+// the reading sooner: once the bytes stop being what they should be, or once all that is
+// needed is in.
+StreamRead ReadStream(int descriptor, qint64 bound, const StreamWatch& watch = {});
 
 }  // namespace zarvik

@@ -1,12 +1,29 @@
 // libFuzzer entry point over the load path: the bytes of a file go through the same decoder
 // that LOAD IMAGE uses. Beyond "no crash, no sanitizer report" it checks what the store
-// relies on, and that the fast BMP reader agrees with Qt's own BMP reader on every file that
-// both accept.
+// relies on, that the fast BMP reader agrees with Qt's own BMP reader on every file that
+// both accept, and, under AddressSanitizer, that a decode gives the same pixels whatever the
+// heap held: no pixel is left as the memory was.
 #include <QBuffer>
 #include <QImageReader>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARVIK_HEAP_FILLER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZARVIK_HEAP_FILLER 1
+#endif
+#endif
+
+#ifdef ZARVIK_HEAP_FILLER
+// The sanitizers' own hooks, called on every allocation and release.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*,
+                                                                           std::size_t),
+                                                         void (*freed)(const volatile void*));
+#endif
 
 #include "BmpReader.h"
 #include "PictureDecoder.h"
@@ -20,6 +37,35 @@ void Require(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "load fuzzer: %s\n", what);
     std::abort();
+}
+
+// What every new allocation is filled with while a decode runs; none outside one.
+int heapFiller = -1;
+
+#ifdef ZARVIK_HEAP_FILLER
+// Only blocks that AddressSanitizer's primary allocator hands out: it clears a calloc block
+// from there after this hook, but trusts the larger ones, which come from mmap, to be zero.
+constexpr std::size_t kLargestFilled = std::size_t{1} << 17;
+
+void FillAllocated(const volatile void* block, std::size_t size) {
+    if (heapFiller >= 0 && size <= kLargestFilled)
+        std::memset(const_cast<void*>(block), heapFiller, size);  // NOLINT
+}
+
+void Freed(const volatile void* /*block*/) {}
+#endif
+
+zarvik::DecodedPicture DecodeOverFiller(QIODevice& device, const QString& name, int filler) {
+#ifdef ZARVIK_HEAP_FILLER
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(FillAllocated, Freed) != 0;
+    Require(installed, "the heap hooks could not be installed");
+#endif
+    device.seek(0);
+    heapFiller = filler;
+    zarvik::DecodedPicture decoded = zarvik::PictureDecoder(kFuzzMaxPixels).Decode(device, name);
+    heapFiller = -1;
+    return decoded;
 }
 
 }  // namespace
@@ -39,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     device.open(QIODevice::ReadOnly);
     const QString name = QStringLiteral("fuzz.bin");
 
-    const zarvik::DecodedPicture decoded =
-        zarvik::PictureDecoder(kFuzzMaxPixels).Decode(device, name);
+    const zarvik::DecodedPicture decoded = DecodeOverFiller(device, name, 0x5A);
+    const zarvik::DecodedPicture again = DecodeOverFiller(device, name, 0xA5);
+    Require(decoded.result.message() == again.result.message() && decoded.picture == again.picture,
+            "a decode that depends on what the heap held");
     if (decoded.result.ok()) {
         Require(decoded.picture.format() == QImage::Format_RGBX8888, "not working pixels");
         Require(qint64{decoded.picture.width()} * decoded.picture.height() <= kFuzzMaxPixels,

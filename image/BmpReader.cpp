@@ -108,7 +108,7 @@ std::optional<DecodedPicture> BmpReader::Read(QIODevice& device, const QString& 
     const qint64 needed = rowBytes * height;
     const qint64 present = std::max<qint64>(0, device.size() - start - dataOffset);
     if (present < needed) {
-        return DecodedPicture{{}, StoreResult::Truncated(fileName, needed, present)};
+        return DecodedPicture{{}, StoreResult::Truncated(fileName, width, height, needed, present)};
     }
 
     QImage picture = PictureMemory::Allocate(width, static_cast<int>(height));

@@ -3,11 +3,15 @@
 #include <QImageReader>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
+#include "BmpCheck.h"
+#include "BmpHeader.h"
 #include "BmpReader.h"
 #include "LibraryMessages.h"
 #include "PictureDamage.h"
 #include "PictureMemory.h"
+#include "PixelClaim.h"
 #include "ProgressFile.h"
 
 namespace zarvik {
@@ -101,6 +105,14 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
     const QByteArray head = Peek(device, start, 0, kHeadBytes);
     const QByteArray tail = Peek(device, start, -kTailBytes, kTailBytes);
 
+    // Qt's BMP reader does not even tell the size of a picture over 16,384 pixels across or
+    // down: the limit is said from the header.
+    if (const std::optional<BmpHeader> bmp = BmpHeader::Parse(head); bmp && bmp->width > 0) {
+        const qint64 height = bmp->height < 0 ? -qint64{bmp->height} : qint64{bmp->height};
+        if (bmp->width * height > maxPixels_)
+            return {{}, StoreResult::TooLarge(fileName, bmp->width, height, maxPixels_)};
+    }
+
     LibraryMessages messages;
     // No format hint: the file's content decides, whatever its name says.
     QImageReader reader(&device);
@@ -127,7 +139,37 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
                     StoreResult::NeedsTooMuchMemory(fileName, width, height, peak, memoryBudget())};
         }
     }
+    const qint64 fileBytes = device.size() - start;
+    QString damage;
     QImage picture;
+    if (format == "bmp") {
+        // The reader has read the headers; it goes on from where it stopped.
+        const qint64 readerAt = device.pos();
+        BmpCheck check =
+            device.seek(start)
+                ? CheckBmp(device, fileName)
+                : BmpCheck{StoreResult::ReadFailed(fileName, device.errorString()), {}};
+        if (check.refusal.ok() && !device.seek(readerAt))
+            check.refusal = StoreResult::ReadFailed(fileName, device.errorString());
+        if (!check.refusal.ok()) return {{}, std::move(check.refusal)};
+        damage = std::move(check.damage);
+    }
+    if (announced.isValid()) {
+        const std::optional<qint64> most = MostPixelsIn(format, head, fileBytes);
+        if (most && qint64{announced.width()} * announced.height() > *most) {
+            return {{},
+                    StoreResult::ClaimsTooMuch(fileName, announced.width(), announced.height(),
+                                               fileBytes)};
+        }
+        // Readers write what the file holds and may leave the rest as the memory was: a
+        // cleared picture of the size and form they would make is used as it is.
+        if (decodedFormat != QImage::Format_Invalid) {
+            picture = QImage(announced, decodedFormat);
+            if (picture.isNull())
+                return {{}, StoreResult::NoMemory(fileName, announced.width(), announced.height())};
+            picture.fill(0);
+        }
+    }
     const bool read = reader.read(&picture);
     const QString readerError =
         reader.error() != QImageReader::UnknownError ? reader.errorString() : QString();
@@ -138,12 +180,18 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
             (SaysOutOfMemory(said) || !MemoryFor(announced, decodedFormat))) {
             return {{}, StoreResult::NoMemory(fileName, announced.width(), announced.height())};
         }
-        return {{}, StoreResult::Damaged(fileName, said.isEmpty() ? readerError : said.first())};
+        if (const QString form = picture_damage::UnsupportedForm(said); !form.isEmpty())
+            return {{}, StoreResult::Unsupported(fileName, form)};
+        return {{},
+                StoreResult::Damaged(fileName, picture_damage::FailureReason(said, readerError))};
     }
     if (TooLarge(picture.size())) {
         return {{}, StoreResult::TooLarge(fileName, picture.width(), picture.height(), maxPixels_)};
     }
-    QString damage = said.isEmpty() ? picture_damage::OutsideColourTable(picture) : said.first();
+    const QStringList skipped = picture_damage::SkippedForSize(said);
+    if (const QString complaint = picture_damage::FirstComplaint(said); !complaint.isEmpty())
+        damage = complaint;
+    if (damage.isEmpty()) damage = picture_damage::OutsideColourTable(picture);
     if (damage.isEmpty()) damage = picture_damage::InFileBytes(format, head, tail);
 
     // Both steps work in place when the formats allow it, as they do for what the common
@@ -152,6 +200,8 @@ DecodedPicture PictureDecoder::DecodeWithQt(QIODevice& device, const QString& fi
     picture.reinterpretAsFormat(StraightAlphaFormat(picture.format()));
     picture.convertTo(QImage::Format_RGBX8888);
     if (picture.isNull()) return {{}, StoreResult::NoMemory(fileName, size.width(), size.height())};
+    if (damage.isEmpty() && !skipped.isEmpty())
+        return {std::move(picture), StoreResult::LoadedWithout(fileName, skipped)};
     if (damage.isEmpty()) return {std::move(picture), {}};
     return {std::move(picture), StoreResult::LoadedDamaged(fileName, damage)};
 }

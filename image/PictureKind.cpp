@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "BmpHeader.h"
+#include "LibraryMessages.h"
 #include "PictureSource.h"
 
 namespace zarvik {
@@ -50,6 +51,8 @@ PictureKind KindOfPictureFile(const FileName& path) {
     if (!source.Open(path, Streams::Refuse, 0).ok() || !source.isFile()) return {};
     QFile& file = source.file();
     PictureKind kind;
+    // The libraries complain about a damaged file here too; the load has said so already.
+    LibraryMessages quiet;
     QImageReader reader(&file);
     kind.format = reader.format();
     kind.pixels = reader.imageFormat();

@@ -1,28 +1,13 @@
 #include "PictureSource.h"
 
-#include <QImageReader>
 #include <cerrno>
+#include <functional>
 
+#include "PictureStreamWatch.h"
 #include "StreamBytes.h"
 #include "SystemReason.h"
 
 namespace zarvik {
-
-namespace {
-
-// Enough for every format's signature and the headers that Qt's readers look at to know it.
-constexpr qint64 kHeadBytes = qint64{64} << 10;
-
-// An empty stream is not refused here, so that it is called empty rather than no picture.
-bool LooksLikeAPicture(const QByteArray& head) {
-    if (head.isEmpty()) return true;
-    QByteArray bytes = head;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return !QImageReader::imageFormat(&buffer).isEmpty();
-}
-
-}  // namespace
 
 StoreResult PictureSource::Open(const FileName& name, Streams streams, qint64 streamBound) {
     const QString shown = name.shown();
@@ -40,14 +25,15 @@ StoreResult PictureSource::Open(const FileName& name, Streams streams, qint64 st
 }
 
 StoreResult PictureSource::ReadAsStream(const QString& shown, qint64 bound) {
-    StreamRead read = ReadStream(input_.descriptor(), bound, kHeadBytes, LooksLikeAPicture);
+    PictureStreamWatch watch(shown, bound);
+    StreamRead read = ReadStream(input_.descriptor(), bound, std::ref(watch));
     switch (read.end) {
         case StreamEnd::Complete:
             break;
         case StreamEnd::TooLong:
             return StoreResult::StreamTooLong(shown, bound);
         case StreamEnd::Refused:
-            return StoreResult::NotAPicture(shown);
+            return watch.refusal();
         case StreamEnd::Failed:
             return StoreResult::ReadFailed(shown, SystemReason(read.error));
     }

@@ -11,9 +11,10 @@
 namespace zarvik {
 
 // A picture file opened for the decoder: a regular file, read where it lies, or the bytes of
-// a stream, read whole up to a bound. Every loader opens its file here, so that the window
-// and the command line give the same reasons. The window never reads streams (`streams`
-// Refuse): a named pipe without a writer would freeze it, and a device can go on for ever.
+// a stream, read as far as its picture reaches (PictureStreamWatch), up to a bound. Every loader
+// opens its file here, so that the window and the command line give the same reasons. The window
+// never reads streams (`streams` Refuse): a named pipe without a writer would freeze it, and a
+// device can go on for ever.
 class PictureSource {
   public:
     PictureSource() = default;

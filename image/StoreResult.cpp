@@ -79,14 +79,24 @@ StoreResult StoreResult::PipeWithoutWriter(const QString& path) {
                 .arg(Quoted(path))};
 }
 
-StoreResult StoreResult::Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent) {
+StoreResult StoreResult::Truncated(const QString& path, qint64 width, qint64 height,
+                                   qint64 bytesNeeded, qint64 bytesPresent) {
     return {Kind::Truncated,
-            QStringLiteral("Cannot load %1: the file is cut short. Its pixels need %2, but "
-                           "only %3 %4 there.")
-                .arg(Quoted(path),
+            QStringLiteral("Cannot load %1: the file is cut short. Its %2 × %3 pixels need %4, "
+                           "but only %5 %6 there.")
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height),
                      Counted(bytesNeeded, QStringLiteral("byte"), QStringLiteral("bytes")),
                      GroupedNumber(bytesPresent),
                      ForCount(bytesPresent, QStringLiteral("is"), QStringLiteral("are")))};
+}
+
+StoreResult StoreResult::ClaimsTooMuch(const QString& path, qint64 width, qint64 height,
+                                       qint64 fileBytes) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: it claims %2 × %3 pixels, more than its %4 can "
+                           "hold.")
+                .arg(Quoted(path), GroupedNumber(width), GroupedNumber(height),
+                     Counted(fileBytes, QStringLiteral("byte"), QStringLiteral("bytes")))};
 }
 
 StoreResult StoreResult::NotAPicture(const QString& path) {
@@ -142,6 +152,32 @@ StoreResult StoreResult::StreamTooLong(const QString& path, qint64 bound) {
             QStringLiteral("Cannot load %1: it goes on past %2 bytes, more than any picture "
                            "within the pixel limit takes.")
                 .arg(Quoted(path), GroupedNumber(bound))};
+}
+
+StoreResult StoreResult::StreamPastPicture(const QString& path, qint64 width, qint64 height,
+                                           qint64 bytes) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: it goes on past %2, more than a picture of %3 × %4 "
+                           "pixels can take.")
+                .arg(Quoted(path), Counted(bytes, QStringLiteral("byte"), QStringLiteral("bytes")),
+                     GroupedNumber(width), GroupedNumber(height))};
+}
+
+StoreResult StoreResult::Unsupported(const QString& path, const QString& form) {
+    return {Kind::Undecodable,
+            QStringLiteral("Cannot load %1: the picture in it is in a form that cannot be read "
+                           "(%2).")
+                .arg(Quoted(path), form)};
+}
+
+StoreResult StoreResult::LoadedWithout(const QString& path, const QStringList& chunks) {
+    return {
+        Kind::Ok,
+        QStringLiteral("%1: its %2 %3 over the size that the decoder reads, and "
+                       "%4 left out; the pixels are loaded whole.")
+            .arg(Quoted(path), chunks.join(QStringLiteral(", ")),
+                 ForCount(chunks.size(), QStringLiteral("chunk is"), QStringLiteral("chunks are")),
+                 ForCount(chunks.size(), QStringLiteral("was"), QStringLiteral("were")))};
 }
 
 StoreResult StoreResult::LoadedDamaged(const QString& path, const QString& detail) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "FileResult.h"
 
@@ -47,7 +48,12 @@ class [[nodiscard]] StoreResult {
     static StoreResult Empty(const QString& path);
     // A named pipe that no program writes to: it is read without waiting for one.
     static StoreResult PipeWithoutWriter(const QString& path);
-    static StoreResult Truncated(const QString& path, qint64 bytesNeeded, qint64 bytesPresent);
+    static StoreResult Truncated(const QString& path, qint64 width, qint64 height,
+                                 qint64 bytesNeeded, qint64 bytesPresent);
+    // A compressed file whose bytes, packed as tightly as its format allows, could not
+    // describe the picture its header claims: a decoder would take the memory of the claim.
+    static StoreResult ClaimsTooMuch(const QString& path, qint64 width, qint64 height,
+                                     qint64 fileBytes);
     static StoreResult NotAPicture(const QString& path);
     // `reason` may be empty when the decoder gives none worth showing.
     static StoreResult Damaged(const QString& path, const QString& reason);
@@ -58,8 +64,16 @@ class [[nodiscard]] StoreResult {
     // The decoder's own form of the picture would take more memory than loading may use.
     static StoreResult NeedsTooMuchMemory(const QString& path, qint64 width, qint64 height,
                                           qint64 bytesNeeded, qint64 bytesAllowed);
+    // A stream that goes on past what the picture its header claims can take.
+    static StoreResult StreamPastPicture(const QString& path, qint64 width, qint64 height,
+                                         qint64 bytes);
     // A stream that goes on past what any picture within the limit can take.
     static StoreResult StreamTooLong(const QString& path, qint64 bound);
+    // A form of its format that the decoder does not read, `form` in words.
+    static StoreResult Unsupported(const QString& path, const QString& form);
+    // Ok: the pixels loaded whole, but parts of the file (`chunks`, by name) were left out
+    // for being over the size that the decoder reads.
+    static StoreResult LoadedWithout(const QString& path, const QStringList& chunks);
     // Ok: the picture loaded, but the file is damaged. `detail` may be empty.
     static StoreResult LoadedDamaged(const QString& path, const QString& detail);
     static StoreResult NoPicture(const QString& path);

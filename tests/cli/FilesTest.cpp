@@ -2,6 +2,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <vector>
+
 #include "CliFixture.h"
 #include "ExitStatus.h"
 #include "QtPictures.h"
@@ -176,6 +180,29 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"CutPng", Make::CutPng, kReadNode, false, exit_status::kFailed,
                  "damaged or incomplete"}),
     ByName());
+
+// Guards the damage warning with --json: each command that loads a picture gives it as
+// "warning" in its object, beside saying it on standard error.
+TEST_F(CliTest, JsonCarriesTheDamageWarning) {
+    const QByteArray gif = Contents(QStringLiteral(ZARVIK_GIF_FIXTURE));
+    const QString cut = MakeFile(QStringLiteral("cut.gif"), gif.left(gif.size() / 4));
+    const QStringList password = {QStringLiteral("-p"), QStringLiteral("K7"),
+                                  QStringLiteral("--json")};
+    const std::vector<QStringList> commands = {
+        QStringList{QStringLiteral("read"), cut} + password,
+        QStringList{QStringLiteral("capacity"), cut} + password,
+        QStringList{QStringLiteral("hide"), cut, Path(QStringLiteral("out.bmp")),
+                    QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-t"),
+                    QStringLiteral("hi")} +
+            password,
+    };
+    for (const QStringList& command : commands) {
+        const CliRun run = RunCli(command);
+        const QJsonObject object = QJsonDocument::fromJson(run.out).object();
+        EXPECT_TRUE(object.value(QStringLiteral("warning")).toString().contains(u"damaged"))
+            << testing::PrintToString(run);
+    }
+}
 
 // Guards "-" as IN and OUT: the picture comes from standard input and goes to standard
 // output, and the report keeps out of the picture's way.

@@ -35,6 +35,12 @@ struct BmpBytes {
             qToLittleEndian(bitsPerPixel, i + 14);
             qToLittleEndian(compression, i + 16);
             qToLittleEndian(static_cast<quint32>(palette.size()), i + 32);
+        } else if (infoSize == 12) {  // the OS/2 header: 16-bit sizes, 3-byte colours
+            qToLittleEndian(infoSize, i);
+            qToLittleEndian(static_cast<quint16>(width), i + 4);
+            qToLittleEndian(static_cast<quint16>(height), i + 6);
+            qToLittleEndian(planes, i + 8);
+            qToLittleEndian(bitsPerPixel, i + 10);
         }
         QByteArray extras;
         for (const quint32 mask : bitMasks) extras.append(Le(mask));
@@ -42,7 +48,7 @@ struct BmpBytes {
             extras.append(static_cast<char>(qBlue(c)));
             extras.append(static_cast<char>(qGreen(c)));
             extras.append(static_cast<char>(qRed(c)));
-            extras.append('\0');
+            if (infoSize != 12) extras.append('\0');
         }
         const auto offset =
             dataOffset.value_or(static_cast<quint32>(14 + info.size() + extras.size()));

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Outcome::LoadsDamaged},
         DamageCase{"PngCutInHalf", [] { return FirstPart(test::NoiseFile("png"), 50); },
                    Outcome::Fails},
+        DamageCase{"PngEndsInsideItsLastChunk", [] { return test::NoiseFile("png").chopped(2); },
+                   Outcome::LoadsDamaged},
         DamageCase{"TiffCutInHalf", [] { return FirstPart(test::NoiseFile("tiff"), 50); },
                    Outcome::Fails},
         DamageCase{"IndicesInTable", [] { return EightBitsWithIndex(0).bytes(); }, Outcome::Loads},

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Writes small files that claim huge pictures, for bench/bomb-memory.sh: a 35-byte GIF and a
+PNG of a few hundred bytes claiming 15000 x 15000, uncompressed BMPs of 100 bytes at 8, 16 and
+32 bits and of 72 bytes at 1 bit, and a 1 KB RLE8 BMP claiming 16000 x 15600."""
+import struct
+import sys
+import zlib
+
+
+def bmp(path, width, height, bits, total, compression=0, pixels=None):
+    palette = b"\0\0\0\0\xff\xff\xff\0" if bits <= 8 else b""
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, 0, 0, 0,
+                       len(palette) // 4, 0)
+    if pixels is None:
+        pixels = b"\0" * (total - offset)
+    header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    with open(path, "wb") as out:
+        out.write(header + info + palette + pixels)
+
+
+def gif(path, side):
+    data = b"GIF89a" + struct.pack("<HH", side, side) + b"\x80\0\0" + b"\0" * 6
+    data += b"," + struct.pack("<HHHH", 0, 0, side, side) + b"\0"
+    data += b"\2\2\x44\x01\0;"
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def png(path, side):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+    rows = zlib.compress(b"\0" * 4 * (1 + 3 * side), 9)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", rows) +
+                  chunk(b"IEND", b""))
+
+
+def main(folder):
+    gif(f"{folder}/gif-35-bytes.gif", 15000)
+    png(f"{folder}/png-15000.png", 15000)
+    for bits in (8, 16, 32):
+        bmp(f"{folder}/bmp{bits}-100-bytes.bmp", 15000, 15000, bits, 100)
+    bmp(f"{folder}/bmp1-72-bytes.bmp", 15000, 15000, 1, 72)
+    runs = (1024 - 14 - 40 - 8) // 2
+    bmp(f"{folder}/rle8-1-kb.bmp", 16000, 15600, 8, 0, compression=1, pixels=b"\xff\1" * runs)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
