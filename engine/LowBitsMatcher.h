@@ -39,6 +39,8 @@ class LowBitsMatcher {
         while (count > 0) {
             if (nextBit_ == kBufferBits) Refill();
             const std::int64_t n = std::min({count, kPiece, kBufferBits - nextBit_});
+            if (step == 1)
+                for (std::int64_t i = 0; i < std::min(count - n, kPiece); i += 16) __builtin_prefetch(words + n + i, 1);
             replace(chunks_.data(), std::ptrdiff_t{1}, n);
             Match(words, step, n);
             nextBit_ += n;
@@ -62,9 +64,8 @@ class LowBitsMatcher {
     std::uint32_t keep_;  // the bits of a word that replacement leaves
     // The cutter writes only the low bits, so the others stay 0 and each word is the chunk.
     std::array<std::uint32_t, kPiece> chunks_{};
-    // One bit a pixel; the spare byte lets a step read two bytes wherever its eight bits
-    // start.
-    std::array<unsigned char, kBufferBits / 8 + 1> coins_{};
+    // One bit a pixel; the spare bytes let a step read four bytes wherever its bits start.
+    std::array<unsigned char, kBufferBits / 8 + 3> coins_{};
     std::int64_t nextBit_ = kBufferBits;
 };
 
