@@ -108,9 +108,8 @@ ZARVIK_INLINE Word Matched(Word old, Word chunk, Signed t, std::uint32_t keep, i
 
 // One pixel at a time; returns where the coins end.
 template <std::uint32_t Shift>
-ZARVIK_INLINE std::int64_t MatchEach(std::uint32_t* words, std::ptrdiff_t step,
-                                     std::int64_t count, const MatchInputs& in,
-                                     std::int64_t coin) {
+ZARVIK_INLINE std::int64_t MatchEach(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                                     const MatchInputs& in, std::int64_t coin) {
     for (std::int64_t i = 0; i < count; ++i) {
         const std::uint32_t old = words[i * step];
         std::int32_t t = Change<Shift, std::int32_t>(old, in.chunks[i], in.keep);
@@ -156,8 +155,8 @@ ZARVIK_INLINE unsigned LaneMask(Signed truth) {
 // Contiguous words eight at a time, without a branch: the choices are random, so
 // branches would miss half the time. Returns where the coins end.
 template <std::uint32_t Shift>
-ZARVIK_INLINE std::int64_t MatchRun(std::uint32_t* words, std::ptrdiff_t step,
-                                    std::int64_t count, const MatchInputs& in) {
+ZARVIK_INLINE std::int64_t MatchRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                                    const MatchInputs& in) {
     const std::uint32_t* const chunks = in.chunks;
     const unsigned char* const coins = in.coins;
     const std::uint32_t keep = in.keep;
@@ -197,8 +196,7 @@ std::int64_t MatchBaseline(std::uint32_t* words, std::ptrdiff_t step, std::int64
 // Built for AVX2, where eight pixels take one instruction instead of two.
 template <std::uint32_t Shift>
 __attribute__((target("avx2"))) std::int64_t MatchAvx2(std::uint32_t* words, std::ptrdiff_t step,
-                                                       std::int64_t count,
-                                                       const MatchInputs& in) {
+                                                       std::int64_t count, const MatchInputs& in) {
     return MatchRun<Shift>(words, step, count, in);
 }
 
@@ -231,10 +229,9 @@ __attribute__((target("arch=x86-64-v4"))) std::int64_t MatchAvx512(std::uint32_t
             const __m512i chunk = _mm512_loadu_si512(chunks + i);
             // Shifted as vectors of words: GCC 12 warns of the shift intrinsic's own code.
             const Words16 oldLow = (Words16)_mm512_and_si512(old, low);
-            const __m512i d = _mm512_sub_epi32((__m512i)((Words16)chunk >> Shift),
-                                               (__m512i)(oldLow >> Shift));
-            const __mmask16 ties =
-                _mm512_testn_epi32_mask(_mm512_add_epi32(d, halfLanes), notFull);
+            const __m512i d =
+                _mm512_sub_epi32((__m512i)((Words16)chunk >> Shift), (__m512i)(oldLow >> Shift));
+            const __mmask16 ties = _mm512_testn_epi32_mask(_mm512_add_epi32(d, halfLanes), notFull);
             const __mmask16 heads =
                 _cvtu32_mask16(_pdep_u32(CoinWindow(coins, coin), _cvtmask16_u32(ties)));
             coin += std::popcount(_cvtmask16_u32(ties));
