@@ -51,11 +51,11 @@ void Classify(const std::array<int, 4>& group, int (*flip)(int), RsCounts& count
 //   flipped, then negative mask:  (s1, 2 s2, 2 s3, s4)        F-1 of a flipped value
 // SPA's sets come from the same clamped differences and the lowest bits.
 
-// The helpers below pass vectors of 64 bytes by value, which GCC warns would be passed
-// differently with and without AVX. They are all inlined into the one function that runs
-// them (so that its AVX2 and AVX-512 copies have them in those too) and never called
-// across a boundary.
-#if defined(__GNUC__) && !defined(__clang__)
+// The helpers below pass vectors by value, which GCC and Clang warn would be passed
+// differently with and without AVX. They are all inlined into the functions that run them
+// (so that the AVX2 and AVX-512 copies have them in those too) and never called across a
+// boundary.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #define ZARVIK_INLINE [[gnu::always_inline]] inline

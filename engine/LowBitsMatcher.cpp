@@ -32,10 +32,10 @@ void LowBitsMatcher::Refill() {
 
 namespace {
 
-// The helpers below pass vectors by value, which GCC warns would be passed differently
-// with and without AVX. They are all inlined into the functions that run them (so that the
-// AVX2 copies have them in AVX2 too) and never called across a boundary.
-#if defined(__GNUC__) && !defined(__clang__)
+// The helpers below pass vectors by value, which GCC and Clang warn would be passed
+// differently with and without AVX. They are all inlined into the functions that run them (so that
+// the AVX2 copies have them in AVX2 too) and never called across a boundary.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #define ZARVIK_INLINE [[gnu::always_inline]] inline
