@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ValueCounters.h"
 #include "VectorSupport.h"
@@ -50,37 +51,86 @@ void Classify(const std::array<int, 4>& group, int (*flip)(int), RsCounts& count
 //   flipped, then negative mask:  (s1, 2 s2, 2 s3, s4)        F-1 of a flipped value
 // SPA's sets come from the same clamped differences and the lowest bits.
 
-// The helpers below pass vectors of 64 bytes by value, which GCC warns would be passed
-// differently with and without AVX. They are all inlined into the one function that runs
-// them (so that its AVX2 and AVX-512 copies have them in those too) and never called
-// across a boundary.
-#if defined(__GNUC__) && !defined(__clang__)
+// The helpers below pass vectors by value, which GCC and Clang warn would be passed
+// differently with and without AVX. They are all inlined into the functions that run them
+// (so that the AVX2 and AVX-512 copies have them in those too) and never called across a
+// boundary.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #define ZARVIK_INLINE [[gnu::always_inline]] inline
 
-using Bytes = std::uint8_t __attribute__((vector_size(64)));
-using Signed = std::int8_t __attribute__((vector_size(64)));
-using Words = std::uint32_t __attribute__((vector_size(64)));
-using HalfWords = std::uint32_t __attribute__((vector_size(32)));
+// The vector types of a step of `Lanes` groups: as wide as the widest vectors of the
+// target, since GCC breaks comparisons of wider vectors into single lanes. Spelled out for
+// each width: GCC also drops a vector size that depends on a template's parameter.
+template <int Lanes>
+struct StepVectors;
 
-constexpr int kStep = 64;
+template <>
+struct StepVectors<16> {  // AVX-512
+    using Bytes = std::uint8_t __attribute__((vector_size(64)));
+    using Signed = std::int8_t __attribute__((vector_size(64)));
+    using Words = std::uint32_t __attribute__((vector_size(64)));
+};
+
+template <>
+struct StepVectors<8> {  // AVX2
+    using Bytes = std::uint8_t __attribute__((vector_size(32)));
+    using Signed = std::int8_t __attribute__((vector_size(32)));
+    using Words = std::uint32_t __attribute__((vector_size(32)));
+};
+
+template <>
+struct StepVectors<4> {  // SSE2
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Signed = std::int8_t __attribute__((vector_size(16)));
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+};
+
 // Byte counters take at most four a step (SPA, four pairs a group): 63 steps fit.
 constexpr int kStepsPerFlush = 63;
 
 // One instruction (pabsb) where the processor has SSSE3.
-ZARVIK_INLINE Signed Abs(Signed y) { return y < 0 ? -y : y; }
-
-// The i-th pixel of each of the eight groups in four loaded vectors of eight pixels.
-template <int I>
-ZARVIK_INLINE Words Regroup(Words l0, Words l1, Words l2, Words l3) {
-    const HalfWords low =
-        __builtin_shufflevector(l0, l1, I, I + 4, I + 8, I + 12, I + 16, I + 20, I + 24, I + 28);
-    const HalfWords high =
-        __builtin_shufflevector(l2, l3, I, I + 4, I + 8, I + 12, I + 16, I + 20, I + 24, I + 28);
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+template <class Signed>
+ZARVIK_INLINE Signed Abs(Signed y) {
+    return y < 0 ? -y : y;
 }
 
+// Where lane k of the first half of a regrouped vector comes from in two loaded vectors
+// of `Lanes` words: pixel I of group k. The second half repeats the first.
+template <int Lanes, int I>
+constexpr int FromGroups(int k) {
+    return 4 * (k % (Lanes / 2)) + I;
+}
+
+// Lane k of two vectors' first halves, one after the other.
+template <int Lanes>
+constexpr int Halves(int k) {
+    return k < Lanes / 2 ? k : Lanes + k - Lanes / 2;
+}
+
+// The I-th pixel of each of the `Lanes` groups in four loaded vectors of `Lanes` pixels.
+template <int I, class Words, int... K>
+ZARVIK_INLINE Words RegroupLanes(Words l0, Words l1, Words l2, Words l3,
+                                 std::integer_sequence<int, K...>) {
+    constexpr int kLanes = sizeof...(K);
+    const Words low = __builtin_shufflevector(l0, l1, FromGroups<kLanes, I>(K)...);
+    const Words high = __builtin_shufflevector(l2, l3, FromGroups<kLanes, I>(K)...);
+    return __builtin_shufflevector(low, high, Halves<kLanes>(K)...);
+}
+
+template <int I, int Lanes, class Words>
+ZARVIK_INLINE Words Regroup(Words l0, Words l1, Words l2, Words l3) {
+    return RegroupLanes<I>(l0, l1, l2, l3, std::make_integer_sequence<int, Lanes>());
+}
+
+// Lanes 1 to `Lanes` of a vector followed by another: each group's next first pixel.
+template <class Words, int... K>
+ZARVIK_INLINE Words ShiftInLanes(Words first, Words after, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(first, after, (K + 1)...);
+}
+
+template <class Signed>
 struct Pair {
     Signed d;      // b - a, clamped to -4 to 4
     Signed less;   // b < a
@@ -88,8 +138,9 @@ struct Pair {
     Signed one;    // |b - a| = 1
 };
 
-ZARVIK_INLINE Pair MakePair(Bytes a, Bytes b) {
-    Pair p;
+template <class Signed, class Bytes>
+ZARVIK_INLINE Pair<Signed> MakePair(Bytes a, Bytes b) {
+    Pair<Signed> p;
     p.less = (Signed)(b < a);
     // In unsigned lanes, where wrapping round is defined: |b - a| as the negation of
     // b - a where b < a.
@@ -104,8 +155,12 @@ ZARVIK_INLINE Pair MakePair(Bytes a, Bytes b) {
 }
 
 // 0 or -1 where the lowest bit is set.
-ZARVIK_INLINE Signed Odd(Bytes v) { return -(Signed)(v & 1); }
+template <class Signed, class Bytes>
+ZARVIK_INLINE Signed Odd(Bytes v) {
+    return -(Signed)(v & 1);
+}
 
+template <class Bytes>
 struct Counters {
     // Unsigned, so that counting past 127 is defined; a true comparison (-1) subtracted
     // adds one.
@@ -114,7 +169,9 @@ struct Counters {
     Bytes singular[RsCounts::kKinds]{};
 };
 
-ZARVIK_INLINE void AddPair(const Pair& p, Signed leftOdd, Signed rightOdd, Counters& c) {
+template <class Signed, class Bytes>
+ZARVIK_INLINE void AddPair(const Pair<Signed>& p, Signed leftOdd, Signed rightOdd,
+                           Counters<Bytes>& c) {
     c.spaX -= (Bytes)(~p.equal & ~(p.less ^ rightOdd));
     c.spaZ -= (Bytes)p.equal;
     c.spaW -= (Bytes)(p.one & ~(p.less ^ leftOdd));
@@ -122,67 +179,76 @@ ZARVIK_INLINE void AddPair(const Pair& p, Signed leftOdd, Signed rightOdd, Count
 
 // A counter's totals for channels 0 to 2. Its bytes are summed in 16-bit halves of the
 // words, channels 0 and 2 in one, 1 (and the owner's byte) in the other: each byte holds
-// at most 4 · 63 and there are 16 words, so no half overflows into the next.
-std::array<std::int64_t, 3> LaneSums(Bytes counter) {
+// at most 4 · 63 and there are at most 16 words, so no half overflows into the next.
+template <int Lanes, class Bytes>
+ZARVIK_INLINE std::array<std::int64_t, 3> LaneSums(Bytes counter) {
+    using Words = typename StepVectors<Lanes>::Words;
     const Words words = (Words)counter;
     const Words evens = words & 0x00FF00FFu;
     const Words odds = (words >> 8) & 0x00FF00FFu;
     std::uint32_t even = 0;
     std::uint32_t odd = 0;
-    for (int i = 0; i < kStep / 4; ++i) {
+    for (int i = 0; i < Lanes; ++i) {
         even += evens[i];
         odd += odds[i];
     }
     return {even & 0xFFFF, odd & 0xFFFF, even >> 16};
 }
 
-void Flush(Counters& c, RowTally& tally) {
-    const std::array<std::int64_t, 3> x = LaneSums(c.spaX);
-    const std::array<std::int64_t, 3> z = LaneSums(c.spaZ);
-    const std::array<std::int64_t, 3> w = LaneSums(c.spaW);
+template <int Lanes, class Bytes>
+ZARVIK_INLINE void Flush(Counters<Bytes>& c, RowTally& tally) {
+    const std::array<std::int64_t, 3> x = LaneSums<Lanes>(c.spaX);
+    const std::array<std::int64_t, 3> z = LaneSums<Lanes>(c.spaZ);
+    const std::array<std::int64_t, 3> w = LaneSums<Lanes>(c.spaW);
     for (int ch = 0; ch < 3; ++ch) {
         tally.spa[ch].x += x[ch];
         tally.spa[ch].z += z[ch];
         tally.spa[ch].w += w[ch];
     }
     for (int k = 0; k < RsCounts::kKinds; ++k) {
-        const std::array<std::int64_t, 3> regular = LaneSums(c.regular[k]);
-        const std::array<std::int64_t, 3> singular = LaneSums(c.singular[k]);
+        const std::array<std::int64_t, 3> regular = LaneSums<Lanes>(c.regular[k]);
+        const std::array<std::int64_t, 3> singular = LaneSums<Lanes>(c.singular[k]);
         for (int ch = 0; ch < 3; ++ch) {
             tally.rs[ch].regular[k] += regular[ch];
             tally.rs[ch].singular[k] += singular[ch];
         }
     }
-    c = Counters{};
+    c = Counters<Bytes>{};
 }
 
-// `last` where the block ends its row: its last pixel then pairs with itself,
-// an extra pair in Z that the caller takes off again.
-ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last, Counters& c) {
+// One step of 4 · Lanes pixels. `last` where the block ends its row: its last pixel then
+// pairs with itself, an extra pair in Z that the caller takes off again.
+template <int Lanes>
+ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last,
+                        Counters<typename StepVectors<Lanes>::Bytes>& c) {
+    using Bytes = typename StepVectors<Lanes>::Bytes;
+    using Signed = typename StepVectors<Lanes>::Signed;
+    using Words = typename StepVectors<Lanes>::Words;
+    constexpr int kStep = 4 * Lanes;
     Words l0, l1, l2, l3;
     std::memcpy(&l0, pixels, sizeof l0);
-    std::memcpy(&l1, pixels + 16, sizeof l1);
-    std::memcpy(&l2, pixels + 32, sizeof l2);
-    std::memcpy(&l3, pixels + 48, sizeof l3);
-    const Words w0 = Regroup<0>(l0, l1, l2, l3);
+    std::memcpy(&l1, pixels + Lanes, sizeof l1);
+    std::memcpy(&l2, pixels + 2 * Lanes, sizeof l2);
+    std::memcpy(&l3, pixels + 3 * Lanes, sizeof l3);
+    const Words w0 = Regroup<0, Lanes>(l0, l1, l2, l3);
     const Bytes x1 = (Bytes)w0;
-    const Bytes x2 = (Bytes)Regroup<1>(l0, l1, l2, l3);
-    const Bytes x3 = (Bytes)Regroup<2>(l0, l1, l2, l3);
-    const Bytes x4 = (Bytes)Regroup<3>(l0, l1, l2, l3);
+    const Bytes x2 = (Bytes)Regroup<1, Lanes>(l0, l1, l2, l3);
+    const Bytes x3 = (Bytes)Regroup<2, Lanes>(l0, l1, l2, l3);
+    const Bytes x4 = (Bytes)Regroup<3, Lanes>(l0, l1, l2, l3);
     // The first pixel of each next group, for the pairs between groups.
     const Words after = Words{} + pixels[last ? kStep - 1 : kStep];
-    const Bytes next = (Bytes)__builtin_shufflevector(w0, after, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
-                                                      12, 13, 14, 15, 16);
+    const Bytes next = (Bytes)ShiftInLanes(w0, after, std::make_integer_sequence<int, Lanes>());
 
-    const Signed o1 = Odd(x1), o2 = Odd(x2), o3 = Odd(x3), o4 = Odd(x4);
-    const Pair p1 = MakePair(x1, x2);
-    const Pair p2 = MakePair(x2, x3);
-    const Pair p3 = MakePair(x3, x4);
-    const Pair p4 = MakePair(x4, next);
+    const Signed o1 = Odd<Signed>(x1), o2 = Odd<Signed>(x2), o3 = Odd<Signed>(x3),
+                 o4 = Odd<Signed>(x4);
+    const Pair<Signed> p1 = MakePair<Signed>(x1, x2);
+    const Pair<Signed> p2 = MakePair<Signed>(x2, x3);
+    const Pair<Signed> p3 = MakePair<Signed>(x3, x4);
+    const Pair<Signed> p4 = MakePair<Signed>(x4, next);
     AddPair(p1, o1, o2, c);
     AddPair(p2, o2, o3, c);
     AddPair(p3, o3, o4, c);
-    AddPair(p4, o4, Odd(next), c);
+    AddPair(p4, o4, Odd<Signed>(next), c);
 
     // s = +1 for even values, -1 for odd ones.
     const Signed s1 = 1 + o1 + o1, s2 = 1 + o2 + o2, s3 = 1 + o3 + o3, s4 = 1 + o4 + o4;
@@ -203,42 +269,43 @@ ZARVIK_INLINE void Step(const std::uint32_t* pixels, bool last, Counters& c) {
     c.singular[RsCounts::kFlippedNegative] -= (Bytes)(flippedNegative < flipped);
 }
 
-[[gnu::always_inline]] inline int CountBlocksIn(const std::uint32_t* row, int width,
-                                                RowTally& tally, PairedCounter* values) {
-    Counters c;
+template <int Lanes>
+ZARVIK_INLINE int CountBlocksIn(const std::uint32_t* row, int width, RowTally& tally,
+                                PairedCounter* values) {
+    constexpr int kStep = 4 * Lanes;
+    Counters<typename StepVectors<Lanes>::Bytes> c;
     int x = 0;
     int steps = 0;
     for (; x + kStep < width; x += kStep) {
-        Step(row + x, false, c);
+        Step<Lanes>(row + x, false, c);
         if (values != nullptr) values->Count(row + x, kStep);
         if (++steps == kStepsPerFlush) {
-            Flush(c, tally);
+            Flush<Lanes>(c, tally);
             steps = 0;
         }
     }
     if (x + kStep == width) {
         // The block that ends the row has no pixel after it for its last pair.
-        Step(row + x, true, c);
+        Step<Lanes>(row + x, true, c);
         if (values != nullptr) values->Count(row + x, kStep);
         x += kStep;
         for (int ch = 0; ch < 3; ++ch) tally.spa[ch].z -= 1;
     }
-    Flush(c, tally);
+    Flush<Lanes>(c, tally);
     return x;
 }
 
-// Built for AVX-512 and AVX2 as well: an operation on a step's 64 bytes then takes one
-// instruction or two, where the baseline's SSE2 needs four.
+// Built for AVX-512 and AVX2 as well, each with vectors of its own width.
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("arch=x86-64-v4"))) int CountBlocksAvx512(const std::uint32_t* row, int width,
                                                                 RowTally& tally,
                                                                 PairedCounter* values) {
-    return CountBlocksIn(row, width, tally, values);
+    return CountBlocksIn<16>(row, width, tally, values);
 }
 
 __attribute__((target("avx2"))) int CountBlocksAvx2(const std::uint32_t* row, int width,
                                                     RowTally& tally, PairedCounter* values) {
-    return CountBlocksIn(row, width, tally, values);
+    return CountBlocksIn<8>(row, width, tally, values);
 }
 #endif
 
@@ -254,7 +321,7 @@ int CountBlocks(const std::uint32_t* row, int width, RowTally& tally, PairedCoun
             break;
     }
 #endif
-    return CountBlocksIn(row, width, tally, values);
+    return CountBlocksIn<4>(row, width, tally, values);
 }
 
 }  // namespace

@@ -1,25 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LowBitsMatcher.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 
 #include "VectorSupport.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace zarvik {
-
-namespace {
-
-using Words = std::uint32_t __attribute__((vector_size(32)));
-using Lanes = std::int32_t __attribute__((vector_size(32)));
-
-constexpr int kLanes = 8;
-
-// The bit of each lane's coin in a byte of eight.
-constexpr Lanes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128};
-
-}  // namespace
 
 LowBitsMatcher::LowBitsMatcher(int level, RandomBits& random)
     : random_(random),
@@ -32,88 +27,264 @@ LowBitsMatcher::LowBitsMatcher(int level, RandomBits& random)
 
 void LowBitsMatcher::Refill() {
     random_.Fill(std::span(coins_).first(kBufferBits / 8));
-    nextBit_ = 0;
+    nextCoin_ = 0;
 }
 
 namespace {
 
-// What a run of matching needs from the matcher.
+// The helpers below pass vectors by value, which GCC and Clang warn would be passed
+// differently with and without AVX. They are all inlined into the functions that run them (so that
+// the AVX2 copies have them in AVX2 too) and never called across a boundary.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#define ZARVIK_INLINE [[gnu::always_inline]] inline
+
+// What a run of matching needs from the matcher, copied into registers: `words` could
+// alias any of it, and the compiler would load it again after every store.
 struct MatchInputs {
     const std::uint32_t* chunks;
     const unsigned char* coins;
     std::int64_t firstCoin;
     std::uint32_t keep;
-    std::uint32_t shift;
     int full;
 };
 
-// With a coin of 0 or 1 added to replacement's change d, a tie falls on either side of the
-// bounds by the coin:
-//   down (2^b less) when d > half, or d = half and the coin is 1:   d + coin > half;
-//   up (2^b more)   when d < -half, or d = -half and the coin is 0: d + coin <= -half.
-// Either way only if the value stays within 0 to 255.
-[[gnu::always_inline]] inline void MatchRun(std::uint32_t* words, std::ptrdiff_t step,
-                                            std::int64_t count, const MatchInputs& in) {
-    const std::uint32_t shift = in.shift;
-    const int full = in.full;
+// How far ahead of the matching the picture's words are fetched: the cutter's work on the
+// next pieces then overlaps their way from memory, which the processor's own prefetching
+// does not start before the matching touches them.
+constexpr std::int64_t kFetchAhead = 2048;
+
+// The coins from bit `at` on, the first in the lowest place: at least 25 of them.
+ZARVIK_INLINE std::uint32_t CoinWindow(const unsigned char* coins, std::int64_t at) {
+    std::uint32_t window = 0;
+    std::memcpy(&window, coins + (at >> 3), sizeof window);
+    return window >> (at & 7);
+}
+
+// The partly covered channel (at `Shift`) of a pixel word and of its replacement: d, the
+// change that replacement makes to it, in scalars or in vectors of words alike. The lower
+// channels' bits are shifted out.
+template <std::uint32_t Shift, class Signed, class Word>
+ZARVIK_INLINE Signed Change(Word old, Word chunk, std::uint32_t keep) {
+    return (Signed)(chunk >> Shift) - (Signed)((old & ~keep) >> Shift);
+}
+
+// Whether d is a tie, d = ±half: then d + half is 0 or full, and no other d from -full to
+// full has no bits but full's. One comparison: GCC breaks a vector expression that
+// combines two comparisons into single lanes before it inlines the helper into AVX code.
+template <class Signed>
+ZARVIK_INLINE auto IsTie(Signed d, int full) {
+    return ((d + full / 2) & ~full) == 0;
+}
+
+// The smaller of two, lane by lane for vectors.
+template <class T>
+ZARVIK_INLINE T Min(T a, T b) {
+    return a < b ? a : b;
+}
+
+// The matched word, for t the change d plus the coin (0 or 1; any coin where d is no tie):
+//   down (2^b less) when d > half, or d = half and the coin is 1:   t > half;
+//   up (2^b more)   when d < -half, or d = -half and the coin is 0: t <= -half.
+// Down only where the channel's bits above the covered ones are not all 0, up only where
+// they are not all 1: the value then stays within 0 to 255. Those bits are the same before
+// and after. Each pair of conditions is one comparison of a minimum with 0, as for IsTie.
+template <std::uint32_t Shift, class Word, class Signed>
+ZARVIK_INLINE Word Matched(Word old, Word chunk, Signed t, std::uint32_t keep, int full) {
     const int half = full / 2;
-    const std::uint32_t move = static_cast<std::uint32_t>(full) << shift;
+    const std::uint32_t move = static_cast<std::uint32_t>(full) << Shift;
+    const std::uint32_t above = (0xFFu << Shift) & keep;  // the channel's uncovered bits
+    const Word after = (old & keep) | chunk;
+    // Below 2^24, so as signed the same.
+    const Signed high = (Signed)(old & above);
+    const auto down = Min(t - half, high) > 0;
+    const auto up = Min(1 - half - t, static_cast<std::int32_t>(above) - high) > 0;
+    if constexpr (std::is_integral_v<Word>)
+        return after + (up ? move : 0u) - (down ? move : 0u);
+    else
+        return after + ((Word)up & move) - ((Word)down & move);
+}
+
+// One pixel at a time; returns where the coins end.
+template <std::uint32_t Shift>
+ZARVIK_INLINE std::int64_t MatchEach(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                                     const MatchInputs& in, std::int64_t coin) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint32_t old = words[i * step];
+        std::int32_t t = Change<Shift, std::int32_t>(old, in.chunks[i], in.keep);
+        if (IsTie(t, in.full)) {
+            t += static_cast<std::int32_t>((in.coins[coin >> 3] >> (coin & 7)) & 1);
+            ++coin;
+        }
+        words[i * step] = Matched<Shift>(old, in.chunks[i], t, in.keep, in.full);
+    }
+    return coin;
+}
+
+using Words = std::uint32_t __attribute__((vector_size(32)));
+using Signed = std::int32_t __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+
+// For each set of ties among eight lanes, each lane's bit in a window of coins: the next
+// coin for the first tie, the one after for the second, and none for the other lanes.
+constexpr auto kCoinSelect = [] {
+    std::array<std::array<std::uint32_t, kLanes>, 1 << kLanes> select{};
+    for (unsigned ties = 0; ties < select.size(); ++ties) {
+        int taken = 0;
+        for (int lane = 0; lane < kLanes; ++lane)
+            if ((ties >> lane) & 1) select[ties][lane] = 1u << taken++;
+    }
+    return select;
+}();
+
+// Lane i's truth as bit i.
+ZARVIK_INLINE unsigned LaneMask(Signed truth) {
+#if defined(__x86_64__) || defined(__i386__)
+    using Half = float __attribute__((vector_size(16)));
+    const auto low = (Half)__builtin_shufflevector(truth, truth, 0, 1, 2, 3);
+    const auto high = (Half)__builtin_shufflevector(truth, truth, 4, 5, 6, 7);
+    return static_cast<unsigned>(_mm_movemask_ps(low) | (_mm_movemask_ps(high) << 4));
+#else
+    unsigned mask = 0;
+    for (int lane = 0; lane < kLanes; ++lane) mask |= (truth[lane] != 0 ? 1u : 0u) << lane;
+    return mask;
+#endif
+}
+
+// Contiguous words eight at a time, without a branch: the choices are random, so
+// branches would miss half the time. Returns where the coins end.
+template <std::uint32_t Shift>
+ZARVIK_INLINE std::int64_t MatchRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                                    const MatchInputs& in) {
+    const std::uint32_t* const chunks = in.chunks;
+    const unsigned char* const coins = in.coins;
+    const std::uint32_t keep = in.keep;
+    const int full = in.full;
+    std::int64_t coin = in.firstCoin;
     std::int64_t i = 0;
     if (step == 1) {
-        // Without a branch: the choices are random, so branches would miss half the time.
         for (; i + kLanes <= count; i += kLanes) {
+            __builtin_prefetch(words + i + kFetchAhead, 1);
             Words old;
             Words chunk;
             std::memcpy(&old, words + i, sizeof old);
-            std::memcpy(&chunk, in.chunks + i, sizeof chunk);
-            Words after = (old & in.keep) | chunk;
-            const std::int64_t k = in.firstCoin + i;
-            std::uint16_t window = 0;
-            std::memcpy(&window, in.coins + (k >> 3), sizeof window);
-            const Lanes coin = (window >> (k & 7)) & kLaneBit;
-            const Lanes was = (Lanes)((old >> shift) & 0xFF);
-            const Lanes now = (Lanes)((after >> shift) & 0xFF);
+            std::memcpy(&chunk, chunks + i, sizeof chunk);
+            const Signed d = Change<Shift, Signed>(old, chunk, keep);
+            const unsigned ties = LaneMask((Signed)IsTie(d, full));
+            Words select;
+            std::memcpy(&select, kCoinSelect[ties].data(), sizeof select);
+            const Words window = Words{} + CoinWindow(coins, coin);
+            coin += std::popcount(ties);
             // A comparison gives -1 where true: subtracting adds the coin.
-            const Lanes t = now - was - (coin != 0);
-            const Lanes down = (t > half) & (now >= full);
-            const Lanes up = (t <= -half) & (now <= 255 - full);
-            after = after + ((Words)up & move) - ((Words)down & move);
+            const Signed t = d - (Signed)((window & select) != 0);
+            const Words after = Matched<Shift>(old, chunk, t, keep, full);
             std::memcpy(words + i, &after, sizeof after);
         }
     }
-    for (; i < count; ++i) {
-        const std::uint32_t old = words[i * step];
-        const std::uint32_t after = (old & in.keep) | in.chunks[i];
-        const int was = static_cast<int>((old >> shift) & 0xFF);
-        const int now = static_cast<int>((after >> shift) & 0xFF);
-        const std::int64_t k = in.firstCoin + i;
-        const int t = now - was + ((in.coins[k >> 3] >> (k & 7)) & 1);
-        const bool down = t > half && now >= full;
-        const bool up = t <= -half && now <= 255 - full;
-        words[i * step] = after + (up ? move : 0u) - (down ? move : 0u);
-    }
+    return MatchEach<Shift>(words + i * step, step, count - i,
+                            {chunks + i, coins, coin, keep, full}, coin);
 }
 
-// The same run built for AVX2, where eight pixels take one instruction instead of two.
+template <std::uint32_t Shift>
+std::int64_t MatchBaseline(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                           const MatchInputs& in) {
+    return MatchRun<Shift>(words, step, count, in);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void MatchRunAvx2(std::uint32_t* words, std::ptrdiff_t step,
-                                                  std::int64_t count, const MatchInputs& in) {
-    MatchRun(words, step, count, in);
+// Built for AVX2, where eight pixels take one instruction instead of two.
+template <std::uint32_t Shift>
+__attribute__((target("avx2"))) std::int64_t MatchAvx2(std::uint32_t* words, std::ptrdiff_t step,
+                                                       std::int64_t count, const MatchInputs& in) {
+    return MatchRun<Shift>(words, step, count, in);
+}
+
+// With AVX-512 sixteen pixels at a time, the conditions in masks, and each tie's coin put
+// in place by one instruction (pdep).
+template <std::uint32_t Shift>
+__attribute__((target("arch=x86-64-v4"))) std::int64_t MatchAvx512(std::uint32_t* words,
+                                                                   std::ptrdiff_t step,
+                                                                   std::int64_t count,
+                                                                   const MatchInputs& in) {
+    using Words16 = std::uint32_t __attribute__((vector_size(64)));
+    const std::uint32_t* const chunks = in.chunks;
+    const unsigned char* const coins = in.coins;
+    const int half = in.full / 2;
+    const std::uint32_t above = (0xFFu << Shift) & in.keep;
+    const __m512i keep = _mm512_set1_epi32(static_cast<int>(in.keep));
+    const __m512i low = _mm512_set1_epi32(static_cast<int>(~in.keep));
+    const __m512i aboveLanes = _mm512_set1_epi32(static_cast<int>(above));
+    const __m512i notFull = _mm512_set1_epi32(~in.full);
+    const __m512i move = _mm512_set1_epi32(in.full << Shift);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i halfLanes = _mm512_set1_epi32(half);
+    const __m512i minusHalf = _mm512_set1_epi32(-half);
+    std::int64_t coin = in.firstCoin;
+    std::int64_t i = 0;
+    if (step == 1) {
+        for (; i + 16 <= count; i += 16) {
+            __builtin_prefetch(words + i + kFetchAhead, 1);
+            const __m512i old = _mm512_loadu_si512(words + i);
+            const __m512i chunk = _mm512_loadu_si512(chunks + i);
+            // Shifted as vectors of words: GCC 12 warns of the shift intrinsic's own code.
+            const Words16 oldLow = (Words16)_mm512_and_si512(old, low);
+            const __m512i d =
+                _mm512_sub_epi32((__m512i)((Words16)chunk >> Shift), (__m512i)(oldLow >> Shift));
+            const __mmask16 ties = _mm512_testn_epi32_mask(_mm512_add_epi32(d, halfLanes), notFull);
+            const __mmask16 heads =
+                _cvtu32_mask16(_pdep_u32(CoinWindow(coins, coin), _cvtmask16_u32(ties)));
+            coin += std::popcount(_cvtmask16_u32(ties));
+            const __m512i t = _mm512_mask_add_epi32(d, heads, d, one);
+            const __mmask16 down =
+                _mm512_mask_cmpgt_epi32_mask(_mm512_test_epi32_mask(old, aboveLanes), t, halfLanes);
+            const __mmask16 up = _mm512_mask_cmple_epi32_mask(
+                _mm512_cmpneq_epi32_mask(_mm512_and_si512(old, aboveLanes), aboveLanes), t,
+                minusHalf);
+            __m512i after = _mm512_or_si512(_mm512_and_si512(old, keep), chunk);
+            after = _mm512_mask_add_epi32(after, up, after, move);
+            after = _mm512_mask_sub_epi32(after, down, after, move);
+            _mm512_storeu_si512(words + i, after);
+        }
+    }
+    return MatchEach<Shift>(words + i * step, step, count - i,
+                            {chunks + i, coins, coin, in.keep, in.full}, coin);
 }
 #endif
+
+template <std::uint32_t Shift>
+std::int64_t MatchAt(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                     const MatchInputs& in) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (UsableVectors()) {
+        case Vectors::Avx512:
+            return MatchAvx512<Shift>(words, step, count, in);
+        case Vectors::Avx2:
+            return MatchAvx2<Shift>(words, step, count, in);
+        case Vectors::Baseline:
+            break;
+    }
+#endif
+    return MatchBaseline<Shift>(words, step, count, in);
+}
 
 }  // namespace
 
-void LowBitsMatcher::Match(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const {
-    const MatchInputs in{
-        chunks_.data(), coins_.data(), nextBit_, keep_, static_cast<std::uint32_t>(shift_), full_};
-#if defined(__x86_64__) || defined(__i386__)
-    if (UsableVectors() != Vectors::Baseline) {
-        MatchRunAvx2(words, step, count, in);
-        return;
+std::int64_t LowBitsMatcher::Match(std::uint32_t* words, std::ptrdiff_t step,
+                                   std::int64_t count) const {
+    const MatchInputs in{chunks_.data(), coins_.data(), nextCoin_, keep_, full_};
+    std::int64_t end = 0;
+    switch (shift_) {
+        case 0:
+            end = MatchAt<0>(words, step, count, in);
+            break;
+        case 8:
+            end = MatchAt<8>(words, step, count, in);
+            break;
+        default:
+            end = MatchAt<16>(words, step, count, in);
     }
-#endif
-    MatchRun(words, step, count, in);
+    return end - nextCoin_;
 }
 
 }  // namespace zarvik

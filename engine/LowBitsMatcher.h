@@ -17,12 +17,15 @@ namespace zarvik {
 //
 // The level's bits cover whole channels and part of one more. Whole channels have no
 // choice; the partly covered one may move by 2^b (b its covered bits) either way to come
-// nearer its old value, staying within 0 to 255. Where both ways are equally near, a coin
-// decides, so that no direction betrays the message.
+// nearer its old value, staying within 0 to 255. Where both ways are equally near (a tie),
+// a coin decides, so that no direction betrays the message.
 //
 // The matcher has the replacing cutter write each piece's chunks into a buffer of its own,
 // then writes each pixel once: its low bits replaced, and the partly covered channel moved.
-// Coin tosses come from the random source in blocks.
+// Coin tosses come from the random source in blocks, and each tie takes the next one in
+// walk order; other pixels take none, which halves what the generator makes at level 1 and
+// leaves little for it to make at higher levels. A block's coins that a piece might not
+// find enough of are left unused, so the same source gives the same picture.
 class LowBitsMatcher {
   public:
     // Whether matching can differ from replacement at `level`: not where the level's bits
@@ -37,11 +40,11 @@ class LowBitsMatcher {
     template <class Replace>
     void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, Replace&& replace) {
         while (count > 0) {
-            if (nextBit_ == kBufferBits) Refill();
-            const std::int64_t n = std::min({count, kPiece, kBufferBits - nextBit_});
+            const std::int64_t n = std::min(count, kPiece);
+            // At most one coin a pixel.
+            if (kBufferBits - nextCoin_ < n) Refill();
             replace(chunks_.data(), std::ptrdiff_t{1}, n);
-            Match(words, step, n);
-            nextBit_ += n;
+            nextCoin_ += Match(words, step, n);
             words += n * step;
             count -= n;
         }
@@ -50,11 +53,12 @@ class LowBitsMatcher {
   private:
     // Small enough that the piece is still in the first-level cache when it is matched.
     static constexpr std::int64_t kPiece = 1024;
-    // Coins fetched at once: one call to the generator per 64 Ki pixels.
+    // Coins fetched at once: one call to the generator per 64 Ki ties.
     static constexpr std::int64_t kBufferBits = 1 << 16;
 
     void Refill();
-    void Match(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const;
+    // Matches the piece; returns how many coins it took.
+    std::int64_t Match(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const;
 
     RandomBits& random_;
     int shift_;           // where the partly covered channel starts in the word
@@ -62,10 +66,9 @@ class LowBitsMatcher {
     std::uint32_t keep_;  // the bits of a word that replacement leaves
     // The cutter writes only the low bits, so the others stay 0 and each word is the chunk.
     std::array<std::uint32_t, kPiece> chunks_{};
-    // One bit a pixel; the spare byte lets a step read two bytes wherever its eight bits
-    // start.
-    std::array<unsigned char, kBufferBits / 8 + 1> coins_{};
-    std::int64_t nextBit_ = kBufferBits;
+    // The spare bytes let a step read four bytes wherever its coins start.
+    std::array<unsigned char, kBufferBits / 8 + 4> coins_{};
+    std::int64_t nextCoin_ = kBufferBits;  // in bits
 };
 
 }  // namespace zarvik

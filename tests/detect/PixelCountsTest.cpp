@@ -38,10 +38,11 @@ TEST_P(FastPassTest, AgreesWithThePlainCounts) {
     }
 }
 
-// 64-pixel blocks have one pixel after them, or end the row; rows of 1 to 3 pixels have no
-// group.
+// Blocks (64, 32 or 16 pixels by the vector path) have one pixel after them, or end the
+// row; rows of 1 to 3 pixels have no group.
 INSTANTIATE_TEST_SUITE_P(Widths, FastPassTest,
-                         testing::Values(Shape{1, 5}, Shape{3, 4}, Shape{4, 3}, Shape{31, 3},
+                         testing::Values(Shape{1, 5}, Shape{3, 4}, Shape{4, 3}, Shape{16, 3},
+                                         Shape{17, 2}, Shape{31, 3}, Shape{32, 2}, Shape{33, 3},
                                          Shape{63, 3}, Shape{64, 3}, Shape{65, 2}, Shape{66, 2},
                                          Shape{129, 4}, Shape{192, 2}, Shape{97, 2}, Shape{257, 9},
                                          Shape{320, 240}),

@@ -16,6 +16,7 @@
 #include "ExactCapacity.h"
 #include "Extractor.h"
 #include "MemoryPicture.h"
+#include "PixelWalk.h"
 #include "RandomBits.h"
 #include "UnattendedRead.h"
 
@@ -120,6 +121,73 @@ INSTANTIATE_TEST_SUITE_P(Levels, MatchingLevelTest, testing::ValuesIn(EveryLevel
                              return std::string(row.param.password) + "_Level" +
                                     std::to_string(row.param.level);
                          });
+
+// A random picture whose channels lie near 0 or 255 a third of the time, where matching
+// must take the only way open; its width puts the end of each row anywhere in a vector.
+MemoryPicture PictureNearTheBounds(std::uint32_t seed) {
+    MemoryPicture picture(61, 47);
+    std::mt19937 rng(seed);
+    for (auto& word : picture.words) {
+        word = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            std::uint32_t v = rng() & 0xFF;
+            if (rng() % 3 == 0) v = (v & 0x80) ? 0xFF - (v & 7) : v & 7;
+            word |= v << shift;
+        }
+    }
+    return picture;
+}
+
+// Matching from its definition, one pixel at a time in walk order: of the values with the
+// chunk's low bits that lie within 0 to 255, the nearest to the old one; where two are
+// equally near, the next coin takes the lower (1) or the higher (0), or the only one in
+// range. The coins are the seed's bits, lowest first in each byte.
+MemoryPicture MatchedByDefinition(const Embedded& e, const char* password, int level,
+                                  std::uint64_t seed) {
+    std::vector<unsigned char> coins(8192);
+    SeededRandomBits(seed).Fill(coins);
+    std::size_t nextCoin = 0;
+    const int shift = 8 * (level / 8);
+    const int full = 1 << (level % 8);
+    MemoryPicture matched = e.replaced;
+    std::int64_t left = PixelsEmbedded(e.text.size(), level);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    WalkPixels(matched.raster(), StepSequence(password), x, y,
+               [&](std::uint32_t& word, std::int32_t px, std::int32_t py) {
+                   const int old = Channel(e.before.words[py * matched.width + px], shift);
+                   const int now = Channel(word, shift);
+                   int best = now;
+                   for (int other : {now - full, now + full}) {
+                       if (other < 0 || other > 255) continue;
+                       if (std::abs(other - old) < std::abs(best - old)) best = other;
+                   }
+                   if (std::abs(now - old) == full / 2) {
+                       const bool lower = (coins.at(nextCoin / 8) >> (nextCoin % 8)) & 1;
+                       ++nextCoin;
+                       const int pick = lower ? old - full / 2 : old + full / 2;
+                       if (pick >= 0 && pick <= 255) best = pick;
+                   }
+                   word = (word & ~(0xFFu << shift)) | static_cast<std::uint32_t>(best) << shift;
+                   return --left > 0;
+               });
+    return matched;
+}
+
+// Every vector path (the suites run again with the wider ones switched off) gives exactly
+// the picture of the definition, coin for coin, at each level that has a choice.
+TEST(MatchingTest, EachPixelAndCoinAsDefined) {
+    for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+        if (level % 8 == 0) continue;
+        for (const char* password : {"A", "C", "AB"}) {
+            SCOPED_TRACE(testing::Message() << password << " at level " << level);
+            const std::uint64_t seed = 1000 + level;
+            const Embedded e = EmbedBoth(password, level, seed, PictureNearTheBounds(level));
+            const MemoryPicture expected = MatchedByDefinition(e, password, level, seed);
+            ASSERT_EQ(e.matched.words, expected.words);
+        }
+    }
+}
 
 // Away from 0 and 255 the nearer way is always open: no channel moves by more than half of
 // 2^b. Replacement moves some by nearly all of it.
