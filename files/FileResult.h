@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "FileName.h"
+
 namespace zarvik {
 
 // How opening, reading or replacing a file went. Failures are expected events (a missing
@@ -33,6 +35,9 @@ class [[nodiscard]] FileResult {
     // `streams` were wanted too.
     static FileResult WrongKind(mode_t mode, bool streams = false);
     static FileResult NoWriter() { return FileResult(Kind::NoWriter); }
+    // For a new file that could not be made in `folder`: when the folder refused it (its
+    // rights, or a read-only disk), reason() names the folder, which is what must change.
+    static FileResult InFolder(int errorNumber, const FileName& folder);
     static FileResult TooLong(qint64 bound);
     static FileResult LineTooLong(qint64 bound);
 
@@ -55,6 +60,7 @@ class [[nodiscard]] FileResult {
     Kind kind_ = Kind::Ok;
     int error_ = 0;
     QString fileKind_;
+    QString folder_;  // shown, for a refusal of the folder's
     qint64 bound_ = 0;
 };
 

@@ -53,7 +53,7 @@ FileResult ReplacingFile::Open(const FileName& name) {
         if (!descriptor_.valid() && (errno != EEXIST || attempt > 16)) {
             const int error = errno;
             temporary_.clear();
-            return FileResult::FromError(error);
+            return FileResult::InFolder(error, FileName::FromBytes(FolderOf(target_)));
         }
     }
     // The replacement keeps the old file's rights and, where allowed, its owner.
