@@ -233,6 +233,18 @@ TEST_F(PromptTest, HideAsksTwiceAndReadOnceWithoutEcho) {
     EXPECT_TRUE(read.screen.contains("hi")) << read.screen.toStdString();
 }
 
+// Guards the bound on a typed line: one that goes past it is refused with its real length,
+// never cut to another password than the one typed.
+TEST_F(PromptTest, ATypedPasswordPastTheBoundIsRefusedWithItsLength) {
+    const PtyRun read = RunOnTerminal({QStringLiteral("read"), in}, {QByteArray(70'000, 'A')},
+                                      "Password: ", Typing::Bytes);
+    EXPECT_EQ(read.status, 2) << read.screen.toStdString();
+    EXPECT_TRUE(
+        read.screen.contains("the password typed is too long: 70,000 characters, where at "
+                             "most 65,536 bytes are read"))
+        << read.screen.right(400).toStdString();
+}
+
 TEST_F(PromptTest, HideWithTwoDifferentPasswordsWritesNothing) {
     const PtyRun hidden = Hide({"Secret9", "Secret8"});
     EXPECT_EQ(hidden.status, 2) << hidden.screen.toStdString();

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("-t"), QStringLiteral("x")},
                                 {},
                                 QStringLiteral("not \"1\\x0A2\"")},
+                    HostileCase{"Command",
+                                {QStringLiteral("hid\ne")},
+                                {},
+                                QStringLiteral("\"hid\\x0Ae\" is no command")},
                     HostileCase{"FilesGiven",
                                 {QStringLiteral("hide"), QStringLiteral("in.bmp"),
                                  QStringLiteral("\x1b[H"), QStringLiteral("c")},
@@ -138,7 +142,7 @@ TEST(RepeatedOptionTest, IsRefusedForEveryOptionThatTakesAValue) {
 // Guards "§" in a text: a read takes the first one for the closing marker, so hide says how
 // much will read back, as the window marks the "§", and the read gives back just that.
 TEST_F(CliTest, HideWarnsThatAReadStopsAtTheEndMarker) {
-    const QString in = MakePicture(40, 30);
+    const QString in = MakePicture(100, 100);
     const QString out = Path(QStringLiteral("out.bmp"));
     const CliRun hidden = RunCli({QStringLiteral("hide"), in, out, QStringLiteral("-p"),
                                   QStringLiteral("K"), QStringLiteral("-l"), QStringLiteral("1"),
