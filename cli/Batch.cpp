@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "ExitStatus.h"
 #include "FailureReport.h"
+#include "FileName.h"
 
 namespace zarvik {
 namespace {
@@ -35,8 +36,9 @@ int Batch::Run(const std::function<Result<int>(const QString& file)>& one) {
         current_ = several ? files_.at(i) : QString();
         if (several && !json_) {
             // A blank line parts one file's output from the next, as `head` parts them.
-            console::OutLine((i > 0 ? QStringLiteral("\n") : QString()) +
-                             QStringLiteral("==> %1 <==").arg(files_.at(i)));
+            console::OutLine(
+                (i > 0 ? QStringLiteral("\n") : QString()) +
+                QStringLiteral("==> %1 <==").arg(FileName::FromArgument(files_.at(i)).shown()));
         }
         const Result<int> done = one(files_.at(i));
         // A script reading the lines learns of each file that could not be read, and why.

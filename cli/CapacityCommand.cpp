@@ -18,6 +18,7 @@
 #include "FailureReport.h"
 #include "PasswordSource.h"
 #include "Sealer.h"
+#include "ShownText.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
 
@@ -122,9 +123,8 @@ int RunCapacity(const QStringList& arguments) {
         const auto only = ParseLevel(parser.value(level));
         if (!only) {
             return SayFailure(
-                Failure(
-                    FailureKind::Usage,
-                    QStringLiteral("--level must be 1 to 24, not \"%1\"").arg(parser.value(level))),
+                Failure(FailureKind::Usage, QStringLiteral("--level must be 1 to 24, not \"%1\"")
+                                                .arg(ShownText(parser.value(level)))),
                 parser.isSet(json));
         }
         levels.push_back(*only);

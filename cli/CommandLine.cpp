@@ -2,6 +2,8 @@
 
 #include "ColourValue.h"
 #include "Console.h"
+#include "FileName.h"
+#include "ShownText.h"
 
 namespace zarvik {
 
@@ -25,13 +27,33 @@ QCommandLineOption RawOption(const QString& description) {
     return {QStringLiteral("raw"), description};
 }
 
+namespace {
+
+// The option that takes a value and was given more than once, as it was first spelled
+// ("-t"), if any. Qt keeps the last, which would quietly undo what the first one said.
+std::optional<QString> GivenTwice(const QCommandLineParser& parser) {
+    for (const QString& name : parser.optionNames()) {
+        if (parser.values(name).size() > 1)
+            return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Result<Asked> ParseCommand(QCommandLineParser& parser, const QStringList& arguments,
                            const QString& synopsis, qsizetype files) {
     const QCommandLineOption help = parser.addHelpOption();
     const QString name = synopsis.section(QLatin1Char(' '), 0, 0);
     const QString tryHelp = QStringLiteral("\nTry 'zarvik-cli %1 --help'.").arg(name);
     if (!parser.parse(arguments)) {
-        return Failure(FailureKind::Usage, parser.errorText() + tryHelp);
+        // Qt's words quote the option as given, whatever it holds.
+        return Failure(FailureKind::Usage, ShownText(parser.errorText()) + tryHelp);
+    }
+    if (const std::optional<QString> twice = GivenTwice(parser)) {
+        return Failure(
+            FailureKind::Usage,
+            QStringLiteral("%1 is given more than once; give it once").arg(*twice) + tryHelp);
     }
     if (parser.isSet(help)) {
         // Qt's usage line names the program file and puts the options before the command.
@@ -44,7 +66,9 @@ Result<Asked> ParseCommand(QCommandLineParser& parser, const QStringList& argume
     const QStringList given = parser.positionalArguments();
     if (files == kOneOrMore ? given.isEmpty() : given.size() != files) {
         const QString wanted = synopsis.section(QLatin1Char(' '), 1);
-        const QString got = given.isEmpty() ? QStringLiteral("nothing") : given.join(u' ');
+        QStringList shown;
+        for (const QString& file : given) shown << FileName::FromArgument(file).shown();
+        const QString got = given.isEmpty() ? QStringLiteral("nothing") : shown.join(u' ');
         return Failure(FailureKind::Usage,
                        QStringLiteral("%1 wants %2 (given: %3)").arg(name, wanted, got) + tryHelp);
     }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <QStringList>
 #include <cerrno>
 
 #include "ExitStatus.h"
 #include "FileResult.h"
+#include "ShownText.h"
 #include "StandardStreams.h"
 #include "SystemReason.h"
 
@@ -49,7 +51,15 @@ int FinishOutput(int status) {
 void OutLine(const QString& line) { Out(line.toUtf8() + '\n'); }
 
 void ErrLine(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    // Whatever went into the words, a file name, a password or an option, reaches the
+    // terminal with its control characters escaped; only the lines stay lines. A CR LF, as
+    // the window's message boxes end a line, is a line break too.
+    QStringList lines = line.split(QLatin1Char('\n'));
+    for (QString& each : lines) {
+        if (each.endsWith(QLatin1Char('\r'))) each.chop(1);
+        each = ShownText(each);
+    }
+    const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
     // Standard output may be waiting in its buffer; keep the two in the order they were made.
     if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);

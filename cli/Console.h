@@ -18,6 +18,8 @@ void OutToStandardError();
 // with exit status 2 and a message, whatever `status` it ended with.
 int FinishOutput(int status);
 void OutLine(const QString& line);
+// `line` on standard error, its control characters escaped but for its line breaks
+// (ShownText()).
 void ErrLine(const QString& line);
 // "zarvik-cli: why" on standard error; gives `status` back, so commands can return it.
 int Fail(int status, const QString& why);

@@ -20,10 +20,12 @@
 #include "GroupedNumber.h"
 #include "MessageText.h"
 #include "PasswordSource.h"
+#include "Payload.h"
 #include "PictureKind.h"
 #include "QtEngine.h"
 #include "SealOptions.h"
 #include "SealWords.h"
+#include "ShownText.h"
 #include "StreamInput.h"
 #include "TerminalProgress.h"
 
@@ -49,6 +51,29 @@ void WarnUnmapped(std::size_t unmapped) {
         QStringLiteral("%1 no Windows-1252 code and %2 hidden as \"?\"")
             .arg(Counted(count, QStringLiteral("character has"), QStringLiteral("characters have")),
                  ForCount(count, QStringLiteral("was"), QStringLiteral("were"))));
+}
+
+// What a read of the picture gives back of the text: it takes the first "§" for the closing
+// marker, so the text after one is lost, as the window's text box marks it.
+struct ReadBack {
+    qint64 characters = 0;
+    bool cutAtMarker = false;
+};
+
+ReadBack ReadsBack(const ApplyReport& report, std::string_view codes) {
+    const std::size_t written =
+        report.end == ApplyEnd::TextCut ? static_cast<std::size_t>(report.textKept) : codes.size();
+    const std::size_t marker = codes.find(kMarker);
+    if (marker < written) return {static_cast<qint64>(marker), true};
+    return {static_cast<qint64>(written), false};
+}
+
+void WarnCutAtMarker(const ReadBack& back) {
+    if (!back.cutAtMarker) return;
+    console::Warn(QStringLiteral("a read stops at the first \"\u00A7\" in the text: %1 before it "
+                                 "will read back, and the text after it is lost")
+                      .arg(Counted(back.characters, QStringLiteral("character"),
+                                   QStringLiteral("characters"))));
 }
 
 // Two decimals say all an eye can tell; JSON has no infinity, so an unchanged picture
@@ -78,6 +103,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
     if (report.end == ApplyEnd::TextCut) {
         kept = FirstCharacters(message.characters, static_cast<std::size_t>(report.textKept));
     }
+    const ReadBack back = ReadsBack(report, message.codes);
     const QString label = QString::fromStdString(report.label);
     const QString box = QString::fromStdString(report.messageBox);
     if (json) {
@@ -89,6 +115,8 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("message"), box.isEmpty() ? QJsonValue() : QJsonValue(box)},
             {QStringLiteral("text"), kept},
             {QStringLiteral("unmapped"), static_cast<qint64>(message.unmapped)},
+            {QStringLiteral("cut_at_marker"), back.cutAtMarker},
+            {QStringLiteral("reads_back"), back.characters},
             {QStringLiteral("changed_pixels"), static_cast<qint64>(change.changedPixels)},
             {QStringLiteral("max_change"), change.maxChange},
             {QStringLiteral("psnr"), RoundedPsnr(change.psnr)},
@@ -100,6 +128,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
         return;
     }
     WarnUnmapped(message.unmapped);
+    WarnCutAtMarker(back);
     if (autoLevel) {
         console::OutLine(QString::fromStdString(captions::InterferenceLevel(level)) +
                          QStringLiteral(" (the lowest that holds the whole text)"));
@@ -204,7 +233,8 @@ Result<HideOptions> OptionsOf(const QCommandLineParser& parser, const HideFlags&
     if (level.compare(u"auto", Qt::CaseInsensitive) != 0) {
         options.level = ParseLevel(level);
         if (!options.level)
-            return Usage(QStringLiteral("--level must be 1 to 24 or auto, not \"%1\"").arg(level));
+            return Usage(QStringLiteral("--level must be 1 to 24 or auto, not \"%1\"")
+                             .arg(ShownText(level)));
     }
     if (parser.isSet(flags.text) && parser.isSet(flags.textFile))
         return Usage(QStringLiteral("give the text with --text or --text-file, not both"));

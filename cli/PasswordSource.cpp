@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "GroupedNumber.h"
 #include "PasswordRule.h"
+#include "ShownText.h"
 
 namespace zarvik {
 namespace {
@@ -43,7 +44,7 @@ Result<QString> Typed(const QCommandLineParser& parser, const QCommandLineOption
 QString Named(char32_t ch) {
     const QString number =
         QString::number(static_cast<uint>(ch), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QStringLiteral("\"%1\" (U+%2)").arg(QString::fromUcs4(&ch, 1), number);
+    return QStringLiteral("\"%1\" (U+%2)").arg(ShownText(QString::fromUcs4(&ch, 1)), number);
 }
 
 }  // namespace

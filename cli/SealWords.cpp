@@ -6,6 +6,7 @@
 #include "GroupedNumber.h"
 #include "PassphraseStrength.h"
 #include "Sealer.h"
+#include "ShownText.h"
 
 namespace zarvik::seal_words {
 namespace {
@@ -47,7 +48,7 @@ QString ContentWords(const seal::Content& content) {
     if (content.kind == seal::ContentKind::Text)
         return QStringLiteral("a text of %1").arg(Bytes(content.bytes.size()));
     return QStringLiteral("the file \"%1\" of %2")
-        .arg(QString::fromStdString(content.name), Bytes(content.bytes.size()));
+        .arg(ShownText(QString::fromStdString(content.name)), Bytes(content.bytes.size()));
 }
 
 QString Room(std::int64_t characters, seal::ContentKind kind, std::size_t nameBytes) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Console.h"
+#include "GroupedNumber.h"
 #include "InputFile.h"
 
 namespace zarvik {
@@ -27,8 +28,14 @@ extern "C" void RestoreAndRaise(int signal) {
     std::raise(signal);
 }
 
-// One line typed on the terminal without echo; none at the end of input.
-std::optional<SecretBytes> AskHidden(const QString& prompt) {
+// A line typed on the terminal, or how long it was when it went past the longest line.
+struct TypedLine {
+    std::optional<SecretBytes> line;  // none at the end of input, or when it was too long
+    qint64 longCharacters = 0;        // the characters typed, when more than kLongestLine bytes
+};
+
+// One line typed on the terminal without echo.
+TypedLine AskHidden(const QString& prompt) {
     // Echo goes off before the prompt shows, so that nothing typed at the prompt is echoed.
     termios quiet{};
     const bool changed = tcgetattr(STDIN_FILENO, &gSaved) == 0;
@@ -50,19 +57,44 @@ std::optional<SecretBytes> AskHidden(const QString& prompt) {
     QByteArray typed;
     typed.reserve(kLongestLine);
     int ch = 0;
+    qint64 characters = 0;
+    bool tooLong = false;
     while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') {
-        if (typed.size() < kLongestLine) typed.append(static_cast<char>(ch));
+        // UTF-8 continuation bytes are no characters of their own.
+        if ((ch & 0xC0) != 0x80) ++characters;
+        if (typed.size() < kLongestLine)
+            typed.append(static_cast<char>(ch));
+        else
+            tooLong = true;
     }
     SecretBytes line(std::move(typed));
     if (changed) {
         tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
     }
+    if (tooLong) return {std::nullopt, characters};
     if (ch == EOF && line.isEmpty()) {
         console::ErrLine(QString());
-        return std::nullopt;
+        return {};
     }
-    return line;
+    return {std::move(line)};
+}
+
+// The line typed, or why there is none.
+Result<SecretBytes> AskLine(const SecretNames& names, const QString& command,
+                            const QString& prompt) {
+    TypedLine typed = AskHidden(prompt);
+    if (typed.line) return std::move(*typed.line);
+    if (typed.longCharacters == 0)
+        return Failure(names.kind, QStringLiteral("%1 got no %2").arg(command, names.noun));
+    // Cut to the bound, it would be another secret than the one typed.
+    return Failure(
+        names.kind,
+        QStringLiteral("the %1 typed is too long: %2, where at most %3 are read")
+            .arg(names.noun,
+                 Counted(typed.longCharacters, QStringLiteral("character"),
+                         QStringLiteral("characters")),
+                 Counted(kLongestLine, QStringLiteral("byte"), QStringLiteral("bytes"))));
 }
 
 }  // namespace
@@ -86,16 +118,17 @@ Result<SecretBytes> SecretFromFile(const FileName& name, const SecretNames& name
 
 Result<SecretBytes> SecretFromTerminal(const SecretNames& names, const QString& command,
                                        Prompt prompt) {
-    std::optional<SecretBytes> first = AskHidden(names.prompt + QStringLiteral(": "));
-    if (!first) return Failure(names.kind, QStringLiteral("%1 got no %2").arg(command, names.noun));
-    if (prompt == Prompt::Once) return std::move(*first);
-    const std::optional<SecretBytes> again = AskHidden(names.prompt + QStringLiteral(" again: "));
-    if (!again || again->bytes() != first->bytes()) {
+    Result<SecretBytes> first = AskLine(names, command, names.prompt + QStringLiteral(": "));
+    if (!first || prompt == Prompt::Once) return first;
+    const Result<SecretBytes> again =
+        AskLine(names, command, names.prompt + QStringLiteral(" again: "));
+    if (again && again->bytes() != first->bytes()) {
         return Failure(
             names.kind,
             QStringLiteral("the two %1s typed differ; nothing was written").arg(names.noun));
     }
-    return std::move(*first);
+    if (!again) return again.failure();
+    return first;
 }
 
 }  // namespace zarvik

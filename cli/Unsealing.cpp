@@ -11,6 +11,7 @@
 #include "PassphraseSource.h"
 #include "SealWords.h"
 #include "Sealer.h"
+#include "ShownText.h"
 #include "StreamInput.h"
 
 namespace zarvik {
@@ -141,7 +142,7 @@ Result<Unsealing::Delivered> Unsealing::Deliver(const seal::Content& content) co
                            QStringLiteral("a sealed file is not written to a terminal; send "
                                           "standard output to a file or a pipe, or leave out "
                                           "--output to write it as \"%1\"")
-                               .arg(QString::fromStdString(content.name)));
+                               .arg(ShownText(QString::fromStdString(content.name))));
         }
         QByteArray bytes = Unowned(content.bytes);
         // At a prompt, end the text's line so the prompt does not follow on from it.
@@ -160,8 +161,8 @@ Result<Unsealing::Delivered> Unsealing::Deliver(const seal::Content& content) co
         }
         return Delivered{Quoted(path), path.shown()};
     }
-    const QString name = QString::fromStdString(content.name);
     const FileName stored = FileName::FromBytes(QByteArray::fromStdString(content.name));
+    const QString name = stored.shown();
     const FileResult result = WriteNewFile(stored.bytes(), content.bytes);
     if (result.kind() == FileResult::Kind::System && result.error() == EEXIST) {
         return Failure(FailureKind::Save,
@@ -178,7 +179,7 @@ Result<Unsealing::Delivered> Unsealing::Deliver(const seal::Content& content) co
                            .arg(name, result.reason()),
                        stored);
     }
-    return Delivered{QStringLiteral("\"%1\"").arg(name), name};
+    return Delivered{QStringLiteral("\"%1\"").arg(name), QString::fromStdString(content.name)};
 }
 
 }  // namespace zarvik

@@ -9,6 +9,7 @@
 #include "FileName.h"
 #include "HideCommand.h"
 #include "ReadCommand.h"
+#include "ShownText.h"
 #include "StandardStreams.h"
 
 namespace {
@@ -72,8 +73,9 @@ int main(int argc, char* argv[]) {
         zarvik::console::Out(kUsage);
         return FinishOutput(zarvik::exit_status::kOk);
     }
-    const QString why = command.isEmpty() ? QStringLiteral("no command given")
-                                          : QStringLiteral("\"%1\" is no command").arg(command);
+    const QString why =
+        command.isEmpty() ? QStringLiteral("no command given")
+                          : QStringLiteral("\"%1\" is no command").arg(zarvik::ShownText(command));
     zarvik::console::Fail(zarvik::exit_status::kFailed, why);
     std::fputs(kUsage, stderr);
     return zarvik::exit_status::kFailed;

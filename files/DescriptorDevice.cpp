@@ -20,6 +20,7 @@ qint64 DescriptorDevice::writeData(const char* data, qint64 size) {
             return -1;
         }
         done += wrote;
+        written_ += wrote;
     }
     return done;
 }

@@ -14,6 +14,8 @@ class DescriptorDevice final : public QIODevice {
     int descriptor() const { return descriptor_; }
     // errno of the last failed write; 0 while none failed.
     int error() const { return error_; }
+    // The bytes that reached the descriptor, also those of a write that failed part way.
+    qint64 written() const { return written_; }
 
     bool isSequential() const override { return true; }
 
@@ -24,6 +26,7 @@ class DescriptorDevice final : public QIODevice {
   private:
     int descriptor_;
     int error_ = 0;
+    qint64 written_ = 0;
 };
 
 }  // namespace zarvik

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "ShownText.h"
+
 namespace zarvik {
 
 namespace {
@@ -26,26 +28,20 @@ qsizetype Utf8SequenceAt(const QByteArray& bytes, qsizetype at) {
 constexpr char16_t kFirstByteSurrogate = 0xDC80;
 constexpr char16_t kLastByteSurrogate = 0xDCFF;
 
-// The bytes as text, with `escape` giving the text for each byte outside valid UTF-8.
-template <typename Escape>
-QString Text(const QByteArray& bytes, Escape escape) {
+}  // namespace
+
+QString FileName::ArgumentText(const QByteArray& bytes) {
     QString text;
     for (qsizetype at = 0; at < bytes.size();) {
         if (const qsizetype length = Utf8SequenceAt(bytes, at); length > 0) {
             text += QString::fromUtf8(bytes.mid(at, length));
             at += length;
         } else {
-            text += escape(static_cast<uchar>(bytes[at]));
+            text += QChar(char16_t(0xDC00 + static_cast<uchar>(bytes[at])));
             ++at;
         }
     }
     return text;
-}
-
-}  // namespace
-
-QString FileName::ArgumentText(const QByteArray& bytes) {
-    return Text(bytes, [](uchar byte) { return QString(QChar(char16_t(0xDC00 + byte))); });
 }
 
 FileName FileName::FromArgument(const QString& text) {
@@ -92,10 +88,7 @@ FileName FileName::StandardOutput() {
 QString FileName::shown() const {
     if (descriptor_ == 0) return QStringLiteral("standard input");
     if (descriptor_ == 1) return QStringLiteral("standard output");
-    return QDir::toNativeSeparators(Text(bytes_, [](uchar byte) {
-        return QStringLiteral("\\x") +
-               QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    }));
+    return QDir::toNativeSeparators(ShownText(ArgumentText(bytes_)));
 }
 
 }  // namespace zarvik

@@ -30,7 +30,9 @@ class FileName {
     bool isStream() const { return descriptor_ >= 0; }
 
     // The name for people: its text, with every byte that is not part of valid UTF-8 shown
-    // as an escape (\xFE), so that two names that differ never look alike.
+    // as an escape (\xFE), so that two names that differ never look alike, and every control
+    // character as the escapes of its bytes (\x0A), so that no name can work the terminal
+    // that shows it (ShownText()).
     QString shown() const;
 
   private:

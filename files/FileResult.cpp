@@ -30,6 +30,17 @@ FileResult FileResult::WrongKind(mode_t mode, bool streams) {
     return result;
 }
 
+FileResult FileResult::InFolder(int errorNumber, const FileName& folder) {
+    FileResult result = FromError(errorNumber);
+    if (errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS) {
+        // "a/b/" as "a/b", and a bare name's folder, "", as ".".
+        QByteArray path = folder.bytes().isEmpty() ? QByteArrayLiteral(".") : folder.bytes();
+        if (path.size() > 1 && path.endsWith('/')) path.chop(1);
+        result.folder_ = FileName::FromBytes(path).shown();
+    }
+    return result;
+}
+
 FileResult FileResult::TooLong(qint64 bound) {
     FileResult result(Kind::TooLong);
     result.bound_ = bound;
@@ -80,6 +91,10 @@ QString FileResult::reason() const {
         case Kind::System:
             break;
     }
+    if (!folder_.isEmpty() && error_ == EROFS)
+        return QStringLiteral("the folder \"%1\" is on a read-only disk").arg(folder_);
+    if (!folder_.isEmpty())
+        return QStringLiteral("permission denied to make files in the folder \"%1\"").arg(folder_);
     return SystemReason(error_);
 }
 

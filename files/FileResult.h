@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "FileName.h"
+
 namespace zarvik {
 
 // How opening, reading or replacing a file went. Failures are expected events (a missing
@@ -35,6 +37,9 @@ class [[nodiscard]] FileResult {
     // `streams` were wanted too.
     static FileResult WrongKind(mode_t mode, bool streams = false);
     static FileResult NoWriter() { return FileResult(Kind::NoWriter); }
+    // For a new file that could not be made in `folder`: when the folder refused it (its
+    // rights, or a read-only disk), reason() names the folder, which is what must change.
+    static FileResult InFolder(int errorNumber, const FileName& folder);
     static FileResult TooLong(qint64 bound);
     static FileResult LineTooLong(qint64 bound);
     // For standard input (0) or output (1) that the program found closed.
@@ -64,6 +69,7 @@ class [[nodiscard]] FileResult {
     int error_ = 0;
     // What the path is, or what could not be kept.
     QString fileKind_;
+    QString folder_;  // shown, for a refusal of the folder's
     qint64 bound_ = 0;
 };
 

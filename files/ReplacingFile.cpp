@@ -128,7 +128,7 @@ FileResult ReplacingFile::MakeTemporary() {
         descriptor_.reset(::open(folder.isEmpty() ? "." : folder.constData(),
                                  O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (descriptor_.valid()) return {};
-        if (!NoUnnamedFiles(errno)) return FileResult::FromError(errno);
+        if (!NoUnnamedFiles(errno)) return FileResult::InFolder(errno, FileName::FromBytes(folder));
     }
     for (int attempt = 0;; ++attempt) {
         const QByteArray name = TemporaryName(folder);
@@ -138,7 +138,8 @@ FileResult ReplacingFile::MakeTemporary() {
             RemoveOnSignal(temporary_);
             return {};
         }
-        if (errno != EEXIST || attempt > 16) return FileResult::FromError(errno);
+        if (errno != EEXIST || attempt > 16)
+            return FileResult::InFolder(errno, FileName::FromBytes(folder));
     }
 }
 
@@ -172,7 +173,8 @@ FileResult ReplacingFile::NameTemporary() {
             RemoveOnSignal(temporary_);
             return {};
         }
-        if (errno != EEXIST || attempt > 16) return FileResult::FromError(errno);
+        if (errno != EEXIST || attempt > 16)
+            return FileResult::InFolder(errno, FileName::FromBytes(folder));
     }
 }
 

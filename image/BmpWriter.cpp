@@ -107,7 +107,8 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
         // Whatever the program printed before goes first.
         std::fflush(stdout);
         DescriptorDevice stream(path.descriptor());
-        if (!Write(picture, stream)) return StoreResult::CannotWrite(shown, stream.error());
+        if (!Write(picture, stream))
+            return StoreResult::StreamCut(shown, stream.error(), stream.written());
         return {};
     }
     ReplacingFile file;

@@ -210,6 +210,21 @@ StoreResult StoreResult::CannotWrite(const QString& path, int errorNumber) {
     return CannotWrite(path, SystemReason(errorNumber));
 }
 
+StoreResult StoreResult::StreamCut(const QString& path, int errorNumber, qint64 written) {
+    // A stream cannot be replaced as a file is: what went out is gone, and the reader has a
+    // picture cut short.
+    if (written == 0) {
+        return {Kind::NotWritable, QStringLiteral("Cannot save %1: %2. Nothing was written.")
+                                       .arg(Quoted(path), SystemReason(errorNumber))};
+    }
+    return {
+        Kind::NotWritable,
+        QStringLiteral("Cannot save %1: writing failed after %2 (%3), so the picture there "
+                       "is cut short.")
+            .arg(Quoted(path), Counted(written, QStringLiteral("byte"), QStringLiteral("bytes")),
+                 SystemReason(errorNumber))};
+}
+
 StoreResult StoreResult::Saved(const QString& path, const FileResult& saved) {
     if (saved.ok()) return {};
     if (saved.kind() == FileResult::Kind::NotAFile) return WillNotReplace(path, saved.fileKind());

@@ -80,6 +80,8 @@ class [[nodiscard]] StoreResult {
     static StoreResult CannotWrite(const QString& path, const QString& reason);
     static StoreResult NotVerified(const QString& path, const QString& reason);
     static StoreResult CannotWrite(const QString& path, int errorNumber);
+    // A stream that took `written` bytes of the picture before a write to it failed.
+    static StoreResult StreamCut(const QString& path, int errorNumber, qint64 written);
     // How writing or replacing the file went, by the file rules: ok, or why it failed.
     static StoreResult Saved(const QString& path, const FileResult& saved);
     // Ok: saved as a new file, while the old file's `otherNames` hard links keep the old one.

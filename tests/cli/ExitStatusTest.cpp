@@ -15,8 +15,9 @@ constexpr const char* kCutText = "Unable to apply all text.  The textbox shows t
 constexpr const char* kCutHint =
     "Hint: the text was cut when it was hidden (the picture held no more at that level), or the "
     "picture was changed since.\n";
+// The window's CR LF is a line break on the terminal.
 constexpr const char* kMarkerText =
-    "Unable to apply the 'end of message' character.\r\n"
+    "Unable to apply the 'end of message' character.\n"
     "When read, this message will appear as incomplete, but it's not.";
 
 // 16 x 8 pixels with stride 1 at level 1 hold 128 bits: 16 characters, of which the frame

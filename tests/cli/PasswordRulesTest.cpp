@@ -26,7 +26,7 @@ TEST(PasswordRulesTest, AgreesWithThePasswordBoxOnEveryCharacter) {
 TEST(PasswordRulesTest, RaisesSmallLettersAndNamesTheFirstRefusedCharacter) {
     EXPECT_EQ(ParsePassword(QStringLiteral("abc9XYZ0"))->codes, "ABC9XYZ0");
     for (const auto& [typed, named] :
-         {std::pair{QStringLiteral("AB\tC"), QStringLiteral("\"\t\" (U+0009)")},
+         {std::pair{QStringLiteral("AB\tC"), QStringLiteral("\"\\x09\" (U+0009)")},
           std::pair{QStringLiteral("\u00C4RGER"), QStringLiteral("\"\u00C4\" (U+00C4)")},
           std::pair{QStringLiteral("ok\U0001F511"), QStringLiteral("\"\U0001F511\" (U+1F511)")},
           std::pair{QStringLiteral("A_B-C"), QStringLiteral("\"_\" (U+005F)")}}) {

@@ -31,7 +31,7 @@ CliRun RunWithVariable(const QStringList& arguments, const QString& variable) {
 
 struct Source {
     const char* name;
-    QStringList options;  // "PWFILE" stands for the password file's path
+    QStringList options;  // "PWFILE" stands for the password file's path, "FOLDER" for a folder
     QByteArray fileContents;
     QString variable;  // null: unset
     int status;
@@ -55,7 +55,9 @@ TEST_P(PasswordSourceTest, ReadTakesThePasswordFromEachSource) {
     const QString file = MakeFile(QStringLiteral("pw.txt"), GetParam().fileContents);
     QStringList arguments{QStringLiteral("read"), out};
     for (const QString& option : GetParam().options)
-        arguments << (option == QLatin1String("PWFILE") ? file : option);
+        arguments << (option == QLatin1String("PWFILE")   ? file
+                      : option == QLatin1String("FOLDER") ? folder.path()
+                                                          : option);
     const CliRun run = RunWithVariable(arguments, GetParam().variable);
     EXPECT_EQ(run.status, GetParam().status) << testing::PrintToString(run);
     if (GetParam().status == 0) {
@@ -111,6 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                kUnset,
                2,
                QStringLiteral("Cannot read the password from \"no-such-file\"")},
+        // The reason is the file's, in the program's words.
+        Source{"FileIsFolder",
+               {QStringLiteral("--password-file"), QStringLiteral("FOLDER")},
+               {},
+               kUnset,
+               2,
+               QStringLiteral("\": it is a folder.")},
+        // Cut to what is read, it would be another password than the one in the file.
+        Source{"FileLineTooLong",
+               {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
+               QByteArray(70'000, 'A') + '\n',
+               kUnset,
+               2,
+               QStringLiteral("\": its first line goes on past 65,536 bytes.")},
         Source{"EmptyFile",
                {QStringLiteral("--password-file"), QStringLiteral("PWFILE")},
                "",
@@ -215,6 +231,18 @@ TEST_F(PromptTest, HideAsksTwiceAndReadOnceWithoutEcho) {
     EXPECT_EQ(read.screen.count("Password"), 1);
     EXPECT_FALSE(read.screen.contains("SECRET9")) << read.screen.toStdString();
     EXPECT_TRUE(read.screen.contains("hi")) << read.screen.toStdString();
+}
+
+// Guards the bound on a typed line: one that goes past it is refused with its real length,
+// never cut to another password than the one typed.
+TEST_F(PromptTest, ATypedPasswordPastTheBoundIsRefusedWithItsLength) {
+    const PtyRun read = RunOnTerminal({QStringLiteral("read"), in}, {QByteArray(70'000, 'A')},
+                                      "Password: ", Typing::Bytes);
+    EXPECT_EQ(read.status, 2) << read.screen.toStdString();
+    EXPECT_TRUE(
+        read.screen.contains("the password typed is too long: 70,000 characters, where at "
+                             "most 65,536 bytes are read"))
+        << read.screen.right(400).toStdString();
 }
 
 TEST_F(PromptTest, HideWithTwoDifferentPasswordsWritesNothing) {

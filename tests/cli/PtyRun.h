@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -21,11 +22,16 @@ struct PtyRun {
     QByteArray screen;
 };
 
+// How the terminal hands on what is typed: a line at a time, as at a shell, where a line
+// longer than the terminal's buffer is cut; or each byte as it comes (no line editing), so
+// that a line of any length arrives whole.
+enum class Typing { Lines, Bytes };
+
 // Runs zarvik-cli with `arguments` on a new terminal without the password and passphrase
 // variables, and types each of `lines` (with Enter) once the program has printed `prompt`
 // that often.
 inline PtyRun RunOnTerminal(const QStringList& arguments, const std::vector<QByteArray>& lines,
-                            const QByteArray& prompt) {
+                            const QByteArray& prompt, Typing typing = Typing::Lines) {
     std::vector<std::string> words{ZARVIK_CLI};
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
     std::vector<char*> argv;
@@ -39,6 +45,11 @@ inline PtyRun RunOnTerminal(const QStringList& arguments, const std::vector<QByt
     if (child == 0) {
         unsetenv("ZARVIK_PASSWORD");
         unsetenv("ZARVIK_PASSPHRASE");
+        termios settings{};
+        if (typing == Typing::Bytes && tcgetattr(STDIN_FILENO, &settings) == 0) {
+            settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+            tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

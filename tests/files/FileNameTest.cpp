@@ -37,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
                                          NameCase{"Overlong", "\xc0\xaf", "\\xC0\\xAF"},
                                          NameCase{"EncodedSurrogate", "\xed\xb2\x80",
                                                   "\\xED\\xB2\\x80"},
-                                         NameCase{"Folders", "a/b\xfe/c", "a/b\\xFE/c"}),
+                                         NameCase{"Folders", "a/b\xfe/c", "a/b\\xFE/c"},
+                                         // No name can work the terminal that shows it.
+                                         NameCase{"LineBreak", "a\nb", "a\\x0Ab"},
+                                         NameCase{"Escape", "\x1b[31mred", "\\x1B[31mred"},
+                                         NameCase{"StartOfHeading", "a\x01", "a\\x01"},
+                                         NameCase{"Delete", "a\x7f", "a\\x7F"},
+                                         NameCase{"C1Control", "a\xc2\x9b", "a\\xC2\\x9B"}),
                          test::ByName());
 
 // Guards the command line's "-": the standard streams are no names, and say what they are.

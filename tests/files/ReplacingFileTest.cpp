@@ -7,6 +7,8 @@
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -391,6 +393,58 @@ TEST_F(ReplacingFileTest, ReplacesThroughANamedFileToo) {
     EXPECT_EQ(test::TempFolder::Contents(path), "new");
     EXPECT_EQ(test::TempFolder::Contents(folder_.Path("fresh")), "made");
     EXPECT_EQ(Entries(), (QByteArrayList{"fresh", "target"}));
+}
+
+// The reason that Open() gives for `path`, asked as a user who is not root where the test
+// runs as root (root may write in any folder); empty when that user cannot be taken on.
+QString ReasonAsUser(const QByteArray& path) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(1);
+        ReplacingFile file;
+        const QByteArray reason = file.Open(FileName::FromBytes(path)).reason().toUtf8();
+        const bool sent = ::write(pipe[1], reason.constData(),
+                                  static_cast<size_t>(reason.size())) == reason.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    QByteArray reason;
+    char piece[512];
+    for (ssize_t got = 0; (got = ::read(pipe[0], piece, sizeof piece)) > 0;)
+        reason.append(piece, got);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(reason);
+}
+
+// Guards the reason for a folder that takes no new file: the folder is what must change, so
+// the reason names it, whether the file is new or one that is there is to be replaced.
+TEST_F(ReplacingFileTest, NamesTheFolderThatTakesNoNewFile) {
+    ASSERT_EQ(::chmod(folder_.Path({}).constData(), 0755), 0);
+    const QByteArray closed = folder_.Path("closed");
+    ASSERT_EQ(::mkdir(closed.constData(), 0555), 0);
+    ASSERT_EQ(::chmod(closed.constData(), 0555), 0);
+    const QString expected = QStringLiteral("permission denied to make files in the folder \"%1\"")
+                                 .arg(QString::fromUtf8(closed));
+    for (const QByteArray& name : {QByteArray("new.bmp"), QByteArray("there.bmp")}) {
+        if (name == "there.bmp") {
+            ASSERT_EQ(::chmod(closed.constData(), 0755), 0);
+            folder_.MakeFile("closed/there.bmp", "old", 0666);
+            // Writable by anyone, whatever the umask: only the folder stands in the way.
+            ASSERT_EQ(::chmod(folder_.Path("closed/there.bmp").constData(), 0666), 0);
+            ASSERT_EQ(::chmod(closed.constData(), 0555), 0);
+        }
+        const QString reason = ReasonAsUser(closed + '/' + name);
+        if (reason.isEmpty()) GTEST_SKIP() << "cannot run as a user who is not root";
+        EXPECT_EQ(reason, expected) << name.constData();
+    }
+    ASSERT_EQ(::chmod(closed.constData(), 0755), 0);
+    EXPECT_EQ(test::TempFolder::Contents(closed + "/there.bmp"), "old");
 }
 
 }  // namespace
