@@ -1028,7 +1028,7 @@ TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
 }
 
 // A sentence longer than the line ends in "…" and is whole in the tooltip and for assistive
-// tools.
+// tools, above any details.
 TEST(StatusLineTest, LongSentenceIsCutShortButKeptWhole) {
     StatusLine line;
     line.resize(120, 20);
@@ -1042,6 +1042,17 @@ TEST(StatusLineTest, LongSentenceIsCutShortButKeptWhole) {
     line.resize(2000, 20);
     EXPECT_EQ(line.text(), sentence);
     EXPECT_EQ(line.toolTip(), "");
+
+    // Details stand below the sentence in the tooltip, and are the line's description.
+    const QString details = QStringLiteral("What it stands on\nand a second line");
+    line.Show(sentence, details);
+    EXPECT_EQ(line.toolTip(), details);
+    EXPECT_EQ(line.accessibleDescription(), details);
+    line.resize(120, 20);
+    EXPECT_EQ(line.toolTip(), sentence + u'\n' + details);
+    line.Show(sentence);
+    EXPECT_EQ(line.toolTip(), sentence);
+    EXPECT_EQ(line.accessibleDescription(), "");
 }
 
 TEST_F(WindowTest, FocusStartsOnThePicture) {
