@@ -22,10 +22,11 @@ void PictureVerdict::Judge(const ConstRaster& loaded, const ConstRaster& applied
 
 QString PictureVerdict::Clause() const {
     if (!judged()) return {};
-    // The detector's own words; the question frames its "no" as the answer it is.
+    // The detector's own words. Its "no" comes first, so that a line too narrow for the
+    // whole never shows the word "flagged" alone.
     return applied_->flagged ? QString::fromUtf8(detect::kFlaggedWords)
-                             : QStringLiteral("flagged by a standard detector? ") +
-                                   QString::fromUtf8(detect::kNotFlaggedWords);
+                             : QString::fromUtf8(detect::kNotFlaggedWords) +
+                                   QStringLiteral(" flagged by a standard detector");
 }
 
 QString PictureVerdict::Details() const {

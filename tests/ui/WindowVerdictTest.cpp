@@ -10,8 +10,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "Analysis.h"
@@ -22,6 +20,7 @@
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
 #include "ScriptedSeal.h"
+#include "SmoothPicture.h"
 #include "StatusLine.h"
 #include "TextBox.h"
 #include "frmMain.h"
@@ -32,35 +31,17 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kFlagged = u"a standard detector would probably flag this picture"_s;
-const QString kNotFlagged = u"flagged by a standard detector? probably not"_s;
+const QString kNotFlagged = u"probably not flagged by a standard detector"_s;
 
 // A picture with low bits as a photograph's: smooth shading with mild noise, which a
-// detector does not flag.
-QImage SmoothPicture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGBX8888);
-    QRandomGenerator random(5);
-    const auto shade = [&](int x, int y, int ch) {
-        const double wave = std::sin(x / 17.0 + ch) * std::cos(y / 13.0 - ch);
-        const double noise = random.bounded(5) - 2;
-        return std::clamp(static_cast<int>(std::lround(100 + 40 * ch + 30 * wave + noise)), 0, 255);
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(shade(x, y, 0), shade(x, y, 1), shade(x, y, 2)));
-    return image;
-}
-
-// The same with the lowest bit of every value random, as a message that fills it leaves it:
-// a detector flags it.
-QImage FilledPicture(int width, int height) {
-    QImage image = SmoothPicture(width, height);
-    QRandomGenerator random(9);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < 4 * width; ++x)
-            if (x % 4 != 3) row[x] = static_cast<uchar>((row[x] & ~1) | random.bounded(2));
-    }
-    return image;
+// detector does not flag; `filled`, with the lowest bit of every value random, as a message
+// that fills the picture leaves it, which a detector flags.
+QImage Photo(int width, int height, bool filled = false) {
+    detect::test::MemoryPicture picture = detect::test::SmoothPicture(width, height, 21);
+    if (filled) detect::test::ReplaceLowBits(picture, 1.0, 7);
+    return QImage(reinterpret_cast<const uchar*>(picture.words.data()), width, height,
+                  QImage::Format_RGBX8888)
+        .copy();
 }
 
 struct AdviceCase {
@@ -78,8 +59,8 @@ class PictureVerdictTest : public testing::TestWithParam<AdviceCase> {};
 // made a passing picture flagged, and --matching only to whom does not hide by it already.
 TEST_P(PictureVerdictTest, AdviceFitsWhatChanged) {
     const AdviceCase& row = GetParam();
-    const QImage loaded = row.loadedFilled ? FilledPicture(160, 120) : SmoothPicture(160, 120);
-    const QImage applied = row.appliedFilled ? FilledPicture(160, 120) : SmoothPicture(160, 120);
+    const QImage loaded = Photo(160, 120, row.loadedFilled);
+    const QImage applied = Photo(160, 120, row.appliedFilled);
     PictureVerdict verdict;
     EXPECT_FALSE(verdict.judged());
     EXPECT_EQ(verdict.Clause(), "");
@@ -171,7 +152,7 @@ QString Letters(int count) {
 // against the picture as loaded; a reset or a new picture takes the verdict away.
 TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
     Open();
-    const QImage smooth = SmoothPicture(100, 100);
+    const QImage smooth = Photo(160, 120);
     Load(smooth, u"smooth.bmp"_s);
     EXPECT_FALSE(window->verdict().judged());
     const detect::PictureAnalysis asLoaded =
@@ -181,7 +162,7 @@ TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
     Apply(u"short"_s);
     ASSERT_EQ(events, (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(window->lblStatus->sentence(),
-              u"5 characters hidden; room for 1,241; "_s + kNotFlagged);
+              u"5 characters hidden; room for 2,391; "_s + kNotFlagged);
     EXPECT_TRUE(window->lblStatus->details().startsWith(u"Detector estimate (SPA): "_s));
     EXPECT_TRUE(window->lblStatus->toolTip().contains(window->lblStatus->details()));
     EXPECT_EQ(window->lblStatus->accessibleDescription(), window->lblStatus->details());
@@ -190,9 +171,9 @@ TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
 
     // A second APPLY writes over the first; the picture it is measured against is the one
     // loaded, not the one the first APPLY left.
-    Apply(Letters(1241));
+    Apply(Letters(2391));
     EXPECT_EQ(window->lblStatus->sentence(),
-              u"1,241 characters hidden; room for 1,241; "_s + kFlagged);
+              u"2,391 characters hidden; room for 2,391; "_s + kFlagged);
     EXPECT_DOUBLE_EQ(window->verdict().loaded().LargestSpa(), asLoaded.LargestSpa());
     EXPECT_DOUBLE_EQ(window->verdict().applied().LargestSpa(),
                      detect::Analyse(window->store().readOnlyRaster()).LargestSpa());
@@ -209,7 +190,7 @@ TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
 
     Apply(u"again"_s);
     ASSERT_TRUE(window->verdict().judged());
-    Load(FilledPicture(100, 100), u"filled.bmp"_s);
+    Load(Photo(160, 120, true), u"filled.bmp"_s);
     EXPECT_FALSE(window->verdict().judged());
     Apply(u"short"_s);
     EXPECT_TRUE(window->verdict().loaded().flagged);
@@ -233,7 +214,7 @@ class WindowEmbeddingTest : public WindowVerdictTest,
 TEST_P(WindowEmbeddingTest, ApplyWritesByTheChosenEmbedding) {
     const EmbeddingCase& row = GetParam();
     Open(row.plain);
-    Load(SmoothPicture(100, 100), u"smooth.bmp"_s);
+    Load(Photo(160, 120), u"smooth.bmp"_s);
     const QImage before = window->store().picture().copy();
     const QString text = Letters(300);
     if (row.sealed) {
