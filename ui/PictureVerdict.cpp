@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureVerdict.h"
 
+#include <QStringList>
+
 namespace zarvik {
 namespace {
 
@@ -27,6 +29,21 @@ QString PictureVerdict::Clause() const {
     return applied_->flagged ? QString::fromUtf8(detect::kFlaggedWords)
                              : QString::fromUtf8(detect::kNotFlaggedWords) +
                                    QStringLiteral(" flagged by a standard detector");
+}
+
+QString PictureVerdict::Sentence(const QString& applied) const {
+    if (!judged()) return applied;
+    const QString separator = QStringLiteral("; ");
+    QStringList parts = applied.split(separator);
+    if (newlyFlagged()) {
+        QString warning = Clause();
+        warning[0] = warning[0].toUpper();
+        parts.prepend(warning);
+    } else {
+        // Right after how much went in, before the smaller news.
+        parts.insert(1, Clause());
+    }
+    return parts.join(separator);
 }
 
 QString PictureVerdict::Details() const {

@@ -37,6 +37,10 @@ class PictureVerdict {
 
     // The verdict, as the status line ends its sentence after APPLY.
     QString Clause() const;
+    // The status line's sentence after APPLY: `applied`, what went in, with the verdict
+    // after its first part, or first of all when the text made the picture flagged, so that
+    // a line too narrow for the whole sentence still shows it.
+    QString Sentence(const QString& applied) const;
     // The estimates, and what to do about a newly flagged picture: the status line's tooltip.
     QString Details() const;
     // The verdict with the estimates in one line, for the estimate label's tooltip.

@@ -621,8 +621,7 @@ void frmMain::cmdApply_Click() {
             ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
             : QString());
     lblMaxChars->setText(Words(report.label));
-    lblStatus->Show(words::Applied(report, room) + QStringLiteral("; ") + verdict_.Clause(),
-                    verdict_.Details());
+    lblStatus->Show(verdict_.Sentence(words::Applied(report, room)), verdict_.Details());
     if (report.beep()) Beep();
 }
 

@@ -997,7 +997,7 @@ TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
     window->txtText->setPlainText(QStringLiteral("24 characters of a text."));
     TypePassword("A");
     window->cmdApply_Click();
-    EXPECT_EQ(said(), u"24 characters hidden; room for 1,241; "_s + flagged);
+    EXPECT_EQ(said(), u"24 characters hidden; "_s + flagged + u"; room for 1,241"_s);
     TypePassword("A");
     window->cmdRead_Click();
     EXPECT_EQ(said(), "24 characters found at level 1");
@@ -1015,12 +1015,13 @@ TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
     window->txtPassword->clear();       // and a read keeps the password
     TypePassword("A");
     window->cmdApply_Click();
-    EXPECT_EQ(said(), u"Only 1,242 of 2,000 characters hidden; the picture is full; "_s + flagged);
+    EXPECT_EQ(said(),
+              u"Only 1,242 of 2,000 characters hidden; "_s + flagged + u"; the picture is full"_s);
     window->txtText->setPlainText(QStringLiteral("x"));
     window->hscInterfere->setValue(24);
     TypePassword("Z");
     window->cmdApply_Click();
-    EXPECT_EQ(said(), u"1 character hidden; room for 1,146; "_s + flagged);
+    EXPECT_EQ(said(), u"1 character hidden; "_s + flagged + u"; room for 1,146"_s);
 
     QImage seeThrough(20, 10, QImage::Format_ARGB32);
     seeThrough.fill(qRgba(200, 100, 50, 40));

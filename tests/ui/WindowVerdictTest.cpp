@@ -32,6 +32,9 @@ using namespace Qt::StringLiterals;
 
 const QString kFlagged = u"a standard detector would probably flag this picture"_s;
 const QString kNotFlagged = u"probably not flagged by a standard detector"_s;
+// A picture the text made flagged is told first.
+const QString kWarning =
+    u"A standard detector would probably flag this picture; 2 characters hidden; room for 9"_s;
 
 // A picture with low bits as a photograph's: smooth shading with mild noise, which a
 // detector does not flag; `filled`, with the lowest bit of every value random, as a message
@@ -50,7 +53,8 @@ struct AdviceCase {
     bool appliedFilled;
     Embedding embedding;
     QString clause;
-    QString advice;  // the details' second line; empty when there is none
+    QString sentence;  // after "2 characters hidden; room for 9"
+    QString advice;    // the details' second line; empty when there is none
 };
 
 class PictureVerdictTest : public testing::TestWithParam<AdviceCase> {};
@@ -69,6 +73,7 @@ TEST_P(PictureVerdictTest, AdviceFitsWhatChanged) {
     ASSERT_EQ(verdict.loaded().flagged, row.loadedFilled);
     ASSERT_EQ(verdict.applied().flagged, row.appliedFilled);
     EXPECT_EQ(verdict.Clause(), row.clause);
+    EXPECT_EQ(verdict.Sentence(u"2 characters hidden; room for 9"_s), row.sentence);
 
     const QStringList details = verdict.Details().split(u'\n');
     EXPECT_EQ(details.first(), u"Detector estimate (SPA): %1 as loaded, %2 now"_s.arg(
@@ -88,14 +93,22 @@ TEST_P(PictureVerdictTest, AdviceFitsWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureVerdictTest,
     testing::Values(
-        AdviceCase{"Passes", false, false, Embedding::Replacement, kNotFlagged, {}},
-        AdviceCase{"NewlyFlagged", false, true, Embedding::Replacement, kFlagged,
+        AdviceCase{
+            "Passes",
+            false,
+            false,
+            Embedding::Replacement,
+            kNotFlagged,
+            u"2 characters hidden; probably not flagged by a standard detector; room for 9"_s,
+            {}},
+        AdviceCase{"NewlyFlagged", false, true, Embedding::Replacement, kFlagged, kWarning,
                    u"The picture as loaded would pass. Start Zarvik with --matching, or fill "
                    u"less of its capacity with a shorter text."_s},
-        AdviceCase{"NewlyFlaggedWhenMatched", false, true, Embedding::Matching, kFlagged,
+        AdviceCase{"NewlyFlaggedWhenMatched", false, true, Embedding::Matching, kFlagged, kWarning,
                    u"The picture as loaded would pass. Fill less of its capacity with a "
                    u"shorter text."_s},
         AdviceCase{"FlaggedAsLoaded", true, true, Embedding::Replacement, kFlagged,
+                   u"2 characters hidden; "_s + kFlagged + u"; room for 9"_s,
                    u"The picture as loaded would be flagged too."_s}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -162,7 +175,7 @@ TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
     Apply(u"short"_s);
     ASSERT_EQ(events, (QStringList{"busy", "idle", "beep"}));
     EXPECT_EQ(window->lblStatus->sentence(),
-              u"5 characters hidden; room for 2,391; "_s + kNotFlagged);
+              u"5 characters hidden; "_s + kNotFlagged + u"; room for 2,391"_s);
     EXPECT_TRUE(window->lblStatus->details().startsWith(u"Detector estimate (SPA): "_s));
     EXPECT_TRUE(window->lblStatus->toolTip().contains(window->lblStatus->details()));
     EXPECT_EQ(window->lblStatus->accessibleDescription(), window->lblStatus->details());
@@ -173,7 +186,8 @@ TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
     // loaded, not the one the first APPLY left.
     Apply(Letters(2391));
     EXPECT_EQ(window->lblStatus->sentence(),
-              u"2,391 characters hidden; room for 2,391; "_s + kFlagged);
+              u"A standard detector would probably flag this "
+              u"picture; 2,391 characters hidden; room for 2,391"_s);
     EXPECT_DOUBLE_EQ(window->verdict().loaded().LargestSpa(), asLoaded.LargestSpa());
     EXPECT_DOUBLE_EQ(window->verdict().applied().LargestSpa(),
                      detect::Analyse(window->store().readOnlyRaster()).LargestSpa());
