@@ -114,8 +114,8 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     connect(hscInterfere, &QScrollBar::valueChanged, this, &frmMain::hscInterfere_Change);
     connect(txtPassword, &PasswordBox::estimateWanted, this, &frmMain::txtPassword_KeyUp);
     connect(cmdSeal, &QPushButton::clicked, this, &frmMain::cmdSeal_Click);
-    // The seal button and the estimate tell whether a seal is set up. A sealed text goes in
-    // as UTF-8, in any script, so the marks of characters without a Windows-1252 code would
+    // The seal button and the estimate tell whether a seal is set up. A sealed text keeps
+    // every character, in any script: marks of characters without a Windows-1252 code would
     // point at losses that do not happen.
     connect(seal_.get(), &SealSession::changed, this, [this] {
         cmdSeal->setText(seal_->buttonCaption());
