@@ -10,11 +10,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zarvik [PICTURE]\n"
+    "Usage: zarvik [--matching] [PICTURE]\n"
     "\n"
     "Opens the Zarvik window, which hides a short text in a picture's pixels and reads it\n"
     "back; given a PICTURE, the window opens with it loaded, as LOAD IMAGE would.\n"
     "\n"
+    "  --matching  APPLY MESSAGE hides a plain text by LSB matching: where a value's low\n"
+    "              bits must change, it takes the nearest value that carries them, not\n"
+    "              the value with its low bits overwritten. It reads back the same, and a\n"
+    "              standard detector sees it far less often. A sealed message is always\n"
+    "              hidden so.\n"
     "  --version   print the version and end\n"
     "  -h, --help  print this help and end\n";
 
@@ -39,14 +44,16 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARVIK_APP_ID));
 
     // What is left once Qt has taken its own options (-platform and the like).
-    const QStringList given = QApplication::arguments().mid(1);
+    QStringList given = QApplication::arguments().mid(1);
+    const bool matching = given.removeAll(QStringLiteral("--matching")) > 0;
     if (given.size() > 1 || (given.size() == 1 && given.first().startsWith(u'-'))) {
         std::fprintf(stderr, "zarvik: cannot make sense of \"%s\"\n\n%s",
                      qUtf8Printable(given.join(u' ')), kUsage);
         return 2;
     }
 
-    zarvik::frmMain window;
+    zarvik::frmMain window(nullptr, nullptr, {},
+                           matching ? zarvik::Embedding::Matching : zarvik::Embedding::Replacement);
     window.show();
     // A picture handed over by a file manager loads once the window is up, so that a
     // message about a bad file has the window to stand on.

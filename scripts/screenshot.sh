@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/window.png: the window with a picture loaded, on a virtual X display.
+# Makes docs/window.png: the window with a picture loaded and a text applied, on a virtual X
+# display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,5 +11,5 @@ mkdir -p docs
 picture=$(mktemp --suffix=.png)
 trap 'rm -f "$picture"' EXIT
 QT_QPA_PLATFORM=offscreen build/shot/tests/ui/zarvik_window_shot --make-sample "$picture"
-xvfb-run -a -s "-screen 0 640x800x24" build/shot/tests/ui/zarvik_window_shot "$picture" docs/window.png
+xvfb-run -a -s "-screen 0 640x800x24" build/shot/tests/ui/zarvik_window_shot --apply 1 "$picture" docs/window.png
 echo "wrote docs/window.png"

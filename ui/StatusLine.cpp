@@ -2,6 +2,7 @@
 #include "StatusLine.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 
 namespace zarvik {
 
@@ -13,10 +14,12 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
     setIndent(fontMetrics().averageCharWidth() / 2);
 }
 
-void StatusLine::Show(const QString& sentence) {
+void StatusLine::Show(const QString& sentence, const QString& details) {
     sentence_ = sentence;
+    details_ = details;
     // Assistive tools hear the name; a change of it is sent to them as it is made.
     setAccessibleName(sentence);
+    setAccessibleDescription(details);
     Fit();
 }
 
@@ -29,7 +32,10 @@ void StatusLine::Fit() {
     const int room = contentsRect().width() - 2 * indent();
     const QString shown = fontMetrics().elidedText(sentence_, Qt::ElideRight, qMax(room, 0));
     setText(shown);
-    setToolTip(shown == sentence_ ? QString() : sentence_);
+    QStringList tip;
+    if (shown != sentence_) tip.append(sentence_);
+    if (!details_.isEmpty()) tip.append(details_);
+    setToolTip(tip.join(u'\n'));
 }
 
 }  // namespace zarvik

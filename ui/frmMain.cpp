@@ -79,8 +79,10 @@ Control* Make(QWidget* parent, const QString& objectName, const QString& accessi
 }  // namespace
 
 frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialog> dialogs,
-                 SealOptions sealOptions)
-    : twips_(Twips::ForScreen(screen())), feedback_(std::move(feedback)) {
+                 SealOptions sealOptions, Embedding plainEmbedding)
+    : twips_(Twips::ForScreen(screen())),
+      feedback_(std::move(feedback)),
+      plainEmbedding_(plainEmbedding) {
     if (!feedback_) feedback_ = std::make_unique<QtFeedback>(this);
     // The window's load: the one dialog service it keeps for its whole life.
     cComDlg_ = dialogs ? std::move(dialogs) : std::make_unique<CommonDialog>();
@@ -100,7 +102,7 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     // A count that went on in its own thread: the tooltip, if still shown, takes its figure.
     connect(exactTip_, &ExactCapacityTip::counted, this, [this] {
         if (QToolTip::isVisible() && QToolTip::text() == counting_)
-            QToolTip::showText(tipAt_, ExactCapacityText(), lblMaxChars);
+            QToolTip::showText(tipAt_, EstimateToolTip(), lblMaxChars);
     });
 
     connect(cmdLoad, &QPushButton::clicked, this, &frmMain::cmdLoad_Click);
@@ -112,10 +114,13 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
     connect(hscInterfere, &QScrollBar::valueChanged, this, &frmMain::hscInterfere_Change);
     connect(txtPassword, &PasswordBox::estimateWanted, this, &frmMain::txtPassword_KeyUp);
     connect(cmdSeal, &QPushButton::clicked, this, &frmMain::cmdSeal_Click);
-    // The seal button and the estimate tell whether a seal is set up.
+    // The seal button and the estimate tell whether a seal is set up. A sealed text keeps
+    // every character, in any script: marks of characters without a Windows-1252 code would
+    // point at losses that do not happen.
     connect(seal_.get(), &SealSession::changed, this, [this] {
         cmdSeal->setText(seal_->buttonCaption());
         cmdSeal->setToolTip(seal_->buttonToolTip());
+        txtText->setMarksShown(!seal_->isSet());
         txtPassword_KeyUp();
     });
 }
@@ -429,6 +434,7 @@ bool frmMain::LoadFromPath(const QString& path) {
     loadedFile_ = path;
     // Only the header: what a read that finds nothing may blame.
     loadedKind_ = KindOfPictureFile(path);
+    verdict_.Forget();
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();
@@ -474,6 +480,7 @@ void frmMain::cmdSave_Click() {
 void frmMain::cmdReset_Click() {
     if (HeldOff()) return;
     store_.RestoreBackup();
+    verdict_.Withdraw();
     // The same size as before, so the view stays where the user moved it.
     pctPicture->update();
     lblStatus->Show(words::Reset());
@@ -542,13 +549,20 @@ QString frmMain::ExactCapacityText() {
                            store_.H(), words);
 }
 
+QString frmMain::EstimateToolTip() { return WithVerdict(ExactCapacityText()); }
+
+QString frmMain::WithVerdict(const QString& exact) const {
+    return verdict_.judged() ? exact + u'\n' + verdict_.TipLine() : exact;
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // The exact figure takes a count, so it is found only when it is asked for, and kept.
     if (watched == lblMaxChars && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         tipAt_ = help->globalPos();
-        const QString text = ExactCapacityText();
-        counting_ = text.endsWith(u'\u2026') ? text : QString();
+        const QString exact = ExactCapacityText();
+        const QString text = WithVerdict(exact);
+        counting_ = exact.endsWith(u'\u2026') ? text : QString();
         QToolTip::showText(tipAt_, text, lblMaxChars);
         return true;
     }
@@ -585,9 +599,12 @@ void frmMain::cmdApply_Click() {
         feedback_->MessageBox(codes.refusal);
         return;
     }
+    const Embedding embedding = seal_->isSet() ? Embedding::Matching : plainEmbedding_;
     const ApplyReport report =
-        Embed(store_.raster(), codes.codes, steps, hscInterfere->value(), state_, this);
+        Embed(store_.raster(), codes.codes, steps, hscInterfere->value(), state_, this, embedding);
     pctPicture->update();
+    // What a standard detector makes of the picture now, against the picture as loaded.
+    verdict_.Judge(ReadOnlyRasterOf(store_.backup()), store_.readOnlyRaster(), embedding);
     // How much the picture holds for this password and level, for the sentence below; the
     // password goes with the box's text.
     const std::int64_t room = ExactMaxChars(
@@ -605,7 +622,7 @@ void frmMain::cmdApply_Click() {
             ? FirstCharacters(text, static_cast<std::size_t>(report.textKept))
             : QString());
     lblMaxChars->setText(Words(report.label));
-    lblStatus->Show(words::Applied(report, room));
+    lblStatus->Show(verdict_.Sentence(words::Applied(report, room)), verdict_.Details());
     if (report.beep()) Beep();
 }
 

@@ -12,6 +12,7 @@
 #include "Feedback.h"
 #include "PictureKind.h"
 #include "PictureStore.h"
+#include "PictureVerdict.h"
 #include "Progress.h"
 #include "SealSession.h"
 #include "Twips.h"
@@ -41,9 +42,12 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
 
   public:
     // `feedback`, `dialogs` and the seal's prompts default to the real ones; tests pass
-    // recorders.
+    // recorders. `plainEmbedding` is how APPLY MESSAGE writes a plain message's bits: the
+    // described replacement unless the program was started with --matching. A sealed message
+    // is always hidden by matching: who seals a message wants it hidden as well as locked.
     explicit frmMain(std::unique_ptr<Feedback> feedback = nullptr,
-                     std::unique_ptr<CommonDialog> dialogs = nullptr, SealOptions sealOptions = {});
+                     std::unique_ptr<CommonDialog> dialogs = nullptr, SealOptions sealOptions = {},
+                     Embedding plainEmbedding = Embedding::Replacement);
     ~frmMain() override;
 
     // The folder the dialogs open in: the user's pictures, or home when there is none.
@@ -85,6 +89,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // The twips-per-pixel factors the window is laid out with.
     const Twips& twips() const { return twips_; }
     const SealSession& sealSession() const { return *seal_; }
+    // What a standard detector made of the picture at the last APPLY, until a load or reset.
+    const PictureVerdict& verdict() const { return verdict_; }
     // The inner area's size as the layout has it; the window starts smaller where the screen
     // is smaller.
     QSize layoutSize() const;
@@ -96,6 +102,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     // How many characters fit for the current password and level, found by walking the
     // picture: the estimate label's tooltip; "counting…" while a long count goes on.
     QString ExactCapacityText();
+    // The estimate label's whole tooltip: the exact figure, and after an APPLY the detector's
+    // verdict on the picture.
+    QString EstimateToolTip();
     const ExactCapacityTip& exactTip() const { return *exactTip_; }
 
   public Q_SLOTS:
@@ -154,6 +163,8 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     void SetProgressTwips(int twips);
     // The beep, heard and seen.
     void Beep();
+    // The exact figure's tooltip, with the detector's verdict below it when there is one.
+    QString WithVerdict(const QString& exact) const;
     // True while a read lets events run: other commands wait until it ends.
     bool HeldOff() const { return reading_; }
 
@@ -171,7 +182,9 @@ class frmMain : public QWidget, private ReadHost, private ProgressSink {
     std::unique_ptr<Feedback> feedback_;
     std::unique_ptr<CommonDialog> cComDlg_;
     std::unique_ptr<SealSession> seal_;
+    Embedding plainEmbedding_;
     PictureStore store_;
+    PictureVerdict verdict_;
     // The file the picture was last loaded from, and what kind of picture file it was then.
     QString loadedFile_;
     PictureKind loadedKind_;

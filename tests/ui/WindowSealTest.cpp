@@ -277,6 +277,34 @@ TEST_F(WindowSealTest, EstimateSpeaksOfSealedBytes) {
     EXPECT_EQ(window->lblMaxChars->text(), u"Approx. Max Chars: Password needed"_s);
 }
 
+// Guards a sealed text in any script against marks that point at losses that do not happen:
+// they go while a seal is set up, and come back once it is cleared, applied or a new picture
+// is loaded.
+TEST_F(WindowSealTest, MarksGoWhileASealIsSetUp) {
+    window->txtText->setPlainText(u"Привет"_s);
+    ASSERT_EQ(window->txtText->marksInView().size(), 1);
+    const auto marked = [&] {
+        return window->txtText->marksShown() && !window->txtText->marksInView().isEmpty();
+    };
+    SealWith(kPassphrase);
+    EXPECT_FALSE(window->txtText->marksShown());
+    EXPECT_TRUE(window->txtText->marksInView().isEmpty());
+
+    script.seals.append({SealAnswer::Choice::Clear, {}, false});
+    window->cmdSeal->click();
+    EXPECT_TRUE(marked());
+
+    SealWith(kPassphrase);
+    ApplySealed();
+    window->txtText->setPlainText(u"Привет"_s);
+    EXPECT_TRUE(marked());
+
+    SealWith(kPassphrase);
+    Load(MakePicture(60, 60));
+    window->txtText->setPlainText(u"Привет"_s);
+    EXPECT_TRUE(marked());
+}
+
 struct FitCase {
     const char* name;
     int side;

@@ -984,9 +984,12 @@ TEST_F(WindowTest, CommandsClickedDuringAReadAreHeldOff) {
 }
 
 // After each command, a sentence under the progress track says what happened, in words and
-// with the numbers that matter; a picture's lost transparency is said once, when it loads.
+// with the numbers that matter, an apply with the detector's verdict; a picture's lost
+// transparency is said once, when it loads.
 TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
     const auto said = [&] { return window->lblStatus->sentence(); };
+    // A pattern, not a photograph: a detector flags it before anything is hidden in it.
+    const QString flagged = u"a standard detector would probably flag this picture"_s;
     EXPECT_EQ(said(), "");
     Load(MakePicture(100, 100));
     EXPECT_EQ(said(), u"100 \u00D7 100 pixels loaded"_s);
@@ -994,7 +997,7 @@ TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
     window->txtText->setPlainText(QStringLiteral("24 characters of a text."));
     TypePassword("A");
     window->cmdApply_Click();
-    EXPECT_EQ(said(), "24 characters hidden; room for 1,241");
+    EXPECT_EQ(said(), u"24 characters hidden; "_s + flagged + u"; room for 1,241"_s);
     TypePassword("A");
     window->cmdRead_Click();
     EXPECT_EQ(said(), "24 characters found at level 1");
@@ -1012,12 +1015,13 @@ TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
     window->txtPassword->clear();       // and a read keeps the password
     TypePassword("A");
     window->cmdApply_Click();
-    EXPECT_EQ(said(), "Only 1,242 of 2,000 characters hidden; the picture is full");
+    EXPECT_EQ(said(),
+              u"Only 1,242 of 2,000 characters hidden; "_s + flagged + u"; the picture is full"_s);
     window->txtText->setPlainText(QStringLiteral("x"));
     window->hscInterfere->setValue(24);
     TypePassword("Z");
     window->cmdApply_Click();
-    EXPECT_EQ(said(), "1 character hidden; room for 1,146");
+    EXPECT_EQ(said(), u"1 character hidden; "_s + flagged + u"; room for 1,146"_s);
 
     QImage seeThrough(20, 10, QImage::Format_ARGB32);
     seeThrough.fill(qRgba(200, 100, 50, 40));
@@ -1028,7 +1032,7 @@ TEST_F(WindowTest, StatusLineSaysWhatEachCommandDid) {
 }
 
 // A sentence longer than the line ends in "…" and is whole in the tooltip and for assistive
-// tools.
+// tools, above any details.
 TEST(StatusLineTest, LongSentenceIsCutShortButKeptWhole) {
     StatusLine line;
     line.resize(120, 20);
@@ -1042,6 +1046,17 @@ TEST(StatusLineTest, LongSentenceIsCutShortButKeptWhole) {
     line.resize(2000, 20);
     EXPECT_EQ(line.text(), sentence);
     EXPECT_EQ(line.toolTip(), "");
+
+    // Details stand below the sentence in the tooltip, and are the line's description.
+    const QString details = QStringLiteral("What it stands on\nand a second line");
+    line.Show(sentence, details);
+    EXPECT_EQ(line.toolTip(), details);
+    EXPECT_EQ(line.accessibleDescription(), details);
+    line.resize(120, 20);
+    EXPECT_EQ(line.toolTip(), sentence + u'\n' + details);
+    line.Show(sentence);
+    EXPECT_EQ(line.toolTip(), sentence);
+    EXPECT_EQ(line.accessibleDescription(), "");
 }
 
 TEST_F(WindowTest, FocusStartsOnThePicture) {

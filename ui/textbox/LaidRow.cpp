@@ -26,7 +26,7 @@ void AddMarks(const LaidRow& laid, QStringView text, QList<QTextLayout::FormatRa
 }  // namespace
 
 LaidRow LaidRow::Lay(const TextGlyphs& glyphs, QStringView text, const TextRows::Row& row,
-                     const Preedit& preedit, qsizetype caret) {
+                     const Preedit& preedit, qsizetype caret, bool marks) {
     LaidRow laid{row, nullptr};
     QList<QTextLayout::FormatRange> formats;
     if (!preedit.isEmpty() && caret >= 0 && row.Shows(caret)) {
@@ -37,7 +37,7 @@ LaidRow LaidRow::Lay(const TextGlyphs& glyphs, QStringView text, const TextRows:
             formats.append(range);
         }
     }
-    AddMarks(laid, text, formats);
+    if (marks) AddMarks(laid, text, formats);
     laid.layout = glyphs.Layout(TextGlyphs::DisplayCopy(text, row.start, row.end),
                                 laid.preeditAt >= 0 ? preedit.text : QString(),
                                 std::max(0, laid.preeditAt), formats);

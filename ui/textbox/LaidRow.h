@@ -24,9 +24,10 @@ struct LaidRow {
     int preeditAt = -1;  // index in the row before which the pre-edit text sits
     int preeditSize = 0;
 
-    // Lays out `row` of `text`, with `preedit` shown before `caret` when the row holds it.
+    // Lays out `row` of `text`, with `preedit` shown before `caret` when the row holds it,
+    // and with the marks unless `marks` is off.
     static LaidRow Lay(const TextGlyphs& glyphs, QStringView text, const TextRows::Row& row,
-                       const Preedit& preedit = {}, qsizetype caret = -1);
+                       const Preedit& preedit = {}, qsizetype caret = -1, bool marks = true);
 
     // The layout's index of the caret position `pos`, and back.
     int Index(qsizetype pos) const;

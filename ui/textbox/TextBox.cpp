@@ -175,7 +175,9 @@ bool TextBox::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const qsizetype at = control_.CharacterAt(help->pos() - QPoint(kMargin, kMargin));
-    const QString why = at < 0 ? QString() : TextMarks::Why(TextMarks::LossAt(control_.text(), at));
+    const QString why = at < 0 || !control_.MarksShown()
+                            ? QString()
+                            : TextMarks::Why(TextMarks::LossAt(control_.text(), at));
     if (why.isEmpty())
         QToolTip::hideText();
     else

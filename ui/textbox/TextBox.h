@@ -52,6 +52,10 @@ class TextBox : public QAbstractScrollArea {
     // The stretches [from, to) of the rows in view that are marked as text that will not
     // survive APPLY, as laid out for drawing.
     QList<std::pair<qsizetype, qsizetype>> marksInView() const { return control_.MarksInView(); }
+    // Whether those marks, and their tooltips, show; they do at first. Off while the text
+    // goes in some other way than as Windows-1252 codes, where they would point at no loss.
+    bool marksShown() const { return control_.MarksShown(); }
+    void setMarksShown(bool shown) { control_.SetMarksShown(shown); }
 
   public Q_SLOTS:
     void selectAll() { control_.SelectAll(); }

@@ -347,7 +347,14 @@ TextRows::Row TextControl::RowsOn(qsizetype rowStart, qsizetype count) const {
 }
 
 LaidRow TextControl::Lay(const TextRows::Row& row, bool withPreedit) const {
-    return LaidRow::Lay(glyphs_, text_, row, withPreedit ? preedit_ : Preedit{}, caret_);
+    return LaidRow::Lay(glyphs_, text_, row, withPreedit ? preedit_ : Preedit{}, caret_,
+                        marksShown_);
+}
+
+void TextControl::SetMarksShown(bool shown) {
+    if (shown == marksShown_) return;
+    marksShown_ = shown;
+    Q_EMIT updateNeeded();
 }
 
 void TextControl::EnsureScrollRange() {

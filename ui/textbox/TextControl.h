@@ -143,6 +143,10 @@ class TextControl : public QObject {
     qsizetype CharacterAt(QPoint point) const;
     // The stretches [from, to) of the rows in view marked as text that will not survive.
     QList<std::pair<qsizetype, qsizetype>> MarksInView() const;
+    // Whether rows show those marks; they do at first. A text that goes in by some other way
+    // than its Windows-1252 codes loses nothing they would point at.
+    bool MarksShown() const { return marksShown_; }
+    void SetMarksShown(bool shown);
 
   Q_SIGNALS:
     // At `at`, `removed` gave way to `inserted`.
@@ -178,6 +182,7 @@ class TextControl : public QObject {
     qsizetype top_ = 0;
     qsizetype maxTop_ = 0;
     bool rangeStale_ = true;
+    bool marksShown_ = true;
     int wantedX_ = -1;
     QSize room_;
     int rowHeight_ = 1;

@@ -122,6 +122,26 @@ TEST_F(TextMarksTest, MarksFollowTheText) {
     EXPECT_EQ(box.marksInView(), Marks());
 }
 
+// Guards a text that goes in by another way than its Windows-1252 codes against marks that
+// point at no loss: turned off, no mark is drawn, laid out or explained, whatever is typed
+// since; turned on again, every mark is back.
+TEST_F(TextMarksTest, MarksTurnOffAndOnAgain) {
+    Type(QStringLiteral("a\u4E2Db\u00A7"));
+    box.setMarksShown(false);
+    EXPECT_FALSE(box.marksShown());
+    Type(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(box.marksInView(), Marks());
+    EXPECT_FALSE(ShowsRedInk());
+    EXPECT_EQ(TipOn(1), "");
+    EXPECT_EQ(TipOn(3), "");
+
+    box.setMarksShown(true);
+    EXPECT_EQ(box.marksInView(), Marks({{1, 2}, {3, 6}}));
+    EXPECT_TRUE(ShowsRedInk());
+    EXPECT_EQ(TipOn(1), kHidden);
+    EXPECT_EQ(TipOn(3), kCut);
+}
+
 // Guards against marks that slide onto the wrong characters while an input method shows
 // text it is composing in front of them.
 TEST_F(TextMarksTest, MarksStayOnTheirCharactersAroundComposedText) {

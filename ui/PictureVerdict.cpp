@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PictureVerdict.h"
+
+#include <QStringList>
+
+namespace zarvik {
+namespace {
+
+QString Estimate(double share) { return QString::number(share, 'f', 3); }
+
+}  // namespace
+
+void PictureVerdict::Forget() {
+    loaded_.reset();
+    applied_.reset();
+}
+
+void PictureVerdict::Judge(const ConstRaster& loaded, const ConstRaster& applied,
+                           Embedding embedding) {
+    if (!loaded_) loaded_ = detect::Analyse(loaded);
+    applied_ = detect::Analyse(applied);
+    embedding_ = embedding;
+}
+
+QString PictureVerdict::Clause() const {
+    if (!judged()) return {};
+    // The detector's own words. Its "no" comes first, so that a line too narrow for the
+    // whole never shows the word "flagged" alone.
+    return applied_->flagged ? QString::fromUtf8(detect::kFlaggedWords)
+                             : QString::fromUtf8(detect::kNotFlaggedWords) +
+                                   QStringLiteral(" flagged by a standard detector");
+}
+
+QString PictureVerdict::Sentence(const QString& applied) const {
+    if (!judged()) return applied;
+    const QString separator = QStringLiteral("; ");
+    QStringList parts = applied.split(separator);
+    if (newlyFlagged()) {
+        QString warning = Clause();
+        warning[0] = warning[0].toUpper();
+        parts.prepend(warning);
+    } else {
+        // Right after how much went in, before the smaller news.
+        parts.insert(1, Clause());
+    }
+    return parts.join(separator);
+}
+
+QString PictureVerdict::Details() const {
+    if (!judged()) return {};
+    QString details = QStringLiteral("Detector estimate (SPA): %1 as loaded, %2 now")
+                          .arg(Estimate(loaded_->LargestSpa()), Estimate(applied_->LargestSpa()));
+    if (newlyFlagged()) {
+        details += QStringLiteral("\nThe picture as loaded would pass. ");
+        details += embedding_ == Embedding::Matching
+                       ? QStringLiteral("Fill less of its capacity with a shorter text.")
+                       : QStringLiteral(
+                             "Start Zarvik with --matching, or fill less of its "
+                             "capacity with a shorter text.");
+    } else if (applied_->flagged) {
+        details += QStringLiteral("\nThe picture as loaded would be flagged too.");
+    }
+    return details;
+}
+
+QString PictureVerdict::TipLine() const {
+    if (!judged()) return {};
+    return QStringLiteral("After APPLY: %1 (SPA %2 as loaded, %3 now)")
+        .arg(Clause(), Estimate(loaded_->LargestSpa()), Estimate(applied_->LargestSpa()));
+}
+
+}  // namespace zarvik

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "Analysis.h"
+#include "Embedder.h"
+#include "Raster.h"
+
+namespace zarvik {
+
+// What a standard detector makes of the window's picture after APPLY, beside what it made of
+// the picture as loaded, so that the user learns before saving that the picture would give
+// the text away.
+//
+// The picture as loaded is analysed once, at the first APPLY after a load, and kept: loading
+// costs nothing more, and every later APPLY, which stacks on the ones before, is measured
+// against the same picture.
+class PictureVerdict {
+  public:
+    // A new picture was loaded: what was kept of the last one goes, with the verdict.
+    void Forget();
+    // The picture is as loaded again: the verdict on it goes until the next APPLY.
+    void Withdraw() { applied_.reset(); }
+
+    // Analyses the picture after an APPLY, and `loaded` unless it was analysed since the
+    // last Forget(). `embedding` is how that APPLY wrote its bits: the advice depends on it.
+    void Judge(const ConstRaster& loaded, const ConstRaster& applied, Embedding embedding);
+
+    // Whether there is a verdict: after an APPLY, until a load or a reset.
+    bool judged() const { return applied_.has_value(); }
+    const detect::PictureAnalysis& loaded() const { return *loaded_; }
+    const detect::PictureAnalysis& applied() const { return *applied_; }
+    // True when the text turned a picture that would pass into one that would be flagged.
+    bool newlyFlagged() const { return judged() && applied_->flagged && !loaded_->flagged; }
+
+    // The verdict, as the status line ends its sentence after APPLY.
+    QString Clause() const;
+    // The status line's sentence after APPLY: `applied`, what went in, with the verdict
+    // after its first part, or first of all when the text made the picture flagged, so that
+    // a line too narrow for the whole sentence still shows it.
+    QString Sentence(const QString& applied) const;
+    // The estimates, and what to do about a newly flagged picture: the status line's tooltip.
+    QString Details() const;
+    // The verdict with the estimates in one line, for the estimate label's tooltip.
+    QString TipLine() const;
+
+  private:
+    std::optional<detect::PictureAnalysis> loaded_;
+    std::optional<detect::PictureAnalysis> applied_;
+    Embedding embedding_ = Embedding::Replacement;
+};
+
+}  // namespace zarvik
