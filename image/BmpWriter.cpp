@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "BmpHeader.h"
-#include "DescriptorDevice.h"
-#include "ReplacingFile.h"
+#include "ReplacingSave.h"
 #include "ThreeByteShuffle.h"
 
 namespace zarvik {
@@ -99,18 +97,7 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
     if (FileSize(picture.width(), picture.height()) < 0) {
         return StoreResult::CannotWrite(shown, QStringLiteral("too many pixels for a BMP file"));
     }
-    if (path.isStream()) {
-        // Whatever the program printed before goes first.
-        std::fflush(stdout);
-        DescriptorDevice stream(path.descriptor());
-        if (!Write(picture, stream)) return StoreResult::CannotWrite(shown, stream.error());
-        return {};
-    }
-    ReplacingFile file;
-    if (const FileResult opened = file.Open(path); !opened.ok())
-        return StoreResult::Saved(shown, opened);
-    if (!Write(picture, file.device())) return StoreResult::Saved(shown, file.WriteFailed());
-    return StoreResult::Saved(shown, file.Commit());
+    return SaveReplacing(path, [&picture](QIODevice& device) { return Write(picture, device); });
 }
 
 }  // namespace zarvik

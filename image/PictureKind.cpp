@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "BmpHeader.h"
+#include "HeifDecoder.h"
 #include "PictureSource.h"
 
 namespace zarvik {
@@ -52,6 +53,9 @@ PictureKind KindOfPictureFile(const FileName& path) {
     PictureKind kind;
     QImageReader reader(&file);
     kind.format = reader.format();
+    // libheif reads these, not Qt; their pixels are what its decoder makes of them.
+    if (kind.format.isEmpty() && file.seek(0) && HeifDecoder::Recognises(file.peek(64)))
+        kind.format = "heif";
     kind.pixels = reader.imageFormat();
     if (kind.format == "bmp" && file.seek(0)) kind.bmpBits = BmpBits(file);
     return kind;

@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <cerrno>
 
+#include "HeifDecoder.h"
 #include "StreamBytes.h"
 #include "SystemReason.h"
 
@@ -19,7 +20,7 @@ bool LooksLikeAPicture(const QByteArray& head) {
     QByteArray bytes = head;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return !QImageReader::imageFormat(&buffer).isEmpty();
+    return HeifDecoder::Recognises(head) || !QImageReader::imageFormat(&buffer).isEmpty();
 }
 
 }  // namespace

@@ -374,9 +374,11 @@ std::optional<QString> frmMain::AskPath(FileDialog kind) {
                                 QStringLiteral(".bmp"), QStringLiteral("LOAD IMAGE"), false))
             return std::nullopt;
     } else {
-        // One filter: the second pair stays empty and ends the list.
-        const FilterArray names{1, {bmp, QString()}};
-        const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
+        // The described bitmap first and chosen; then PNG, lossless and far smaller. The name
+        // decides the format, and the dialog gives it the chosen filter's extension.
+        const FilterArray names{
+            1, {bmp, QStringLiteral("PNG Images, lossless and smaller (*.png)"), QString()}};
+        const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.png"), QString()}};
         cComDlg_->setOSPPathMustExist(true);
         cComDlg_->setOSPPromptIfExists(true);
         // Beside the picture, under its own name as a BMP, or the first free one like it.
@@ -458,9 +460,11 @@ void frmMain::cmdSave_Click() {
     if (!path) return;
     repaint();
     feedback_->SetBusy(true);
-    StoreResult saved = store_.SavePictureFile(*path);
+    const SaveFormatChoice format = SaveFormatFor(*path);
+    StoreResult saved = format.refusal;
+    if (saved.ok()) saved = store_.SavePictureFile(*path, format.format);
     // Only what is on the disk counts: the file is read back before success is told.
-    if (saved.ok()) saved = store_.CheckSavedFile(*path);
+    if (saved.ok()) saved = store_.CheckSavedFile(*path, format.format);
     feedback_->SetBusy(false);
     if (!saved.ok()) {
         feedback_->MessageBox(saved.message());

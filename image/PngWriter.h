@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QIODevice>
+#include <QImage>
+
+#include "FileName.h"
+#include "StoreResult.h"
+
+namespace zarvik {
+
+// Writes a picture as a PNG file with 8 bits for each of red, green and blue: no alpha, no
+// colour table, and no gamma, colour profile or text chunk, so that every ColourValue reaches
+// the file exactly, any reader gets the same values back, and nothing of the loaded file's
+// metadata travels along. Lossless like the BMP, and a photo's PNG is about half its size.
+class PngWriter {
+  public:
+    // zlib's level, chosen by measurement on a 48-megapixel picture (bench/ImageBench.cpp).
+    static constexpr int kCompression = 1;
+
+    // Writes the whole file to the device; false if the device refused a write. A picture in
+    // another format than RGBX8888 is converted first.
+    static bool Write(const QImage& picture, QIODevice& device, int compression = kCompression);
+
+    // Writes the file at `path` as BmpWriter::Save() does: through a temporary file that
+    // replaces the old one only when it is complete, or in place on the standard output.
+    static StoreResult Save(const QImage& picture, const FileName& path);
+};
+
+}  // namespace zarvik
