@@ -58,8 +58,8 @@ Result<int> MeasureOne(const QString& path, const Password& pw, const std::vecto
         estimates.append(estimate);
         // The label's number, for scripts; none when the label shows none.
         approxes.append(pw.codes.empty() ? QJsonValue()
-                                         : QJsonValue(static_cast<qint64>(EstimateMaxChars(
-                                               StepSequence(pw.codes), b, W, H))));
+                                         : QJsonValue(static_cast<qint64>(
+                                               EstimateMaxChars(StepSequence(pw.codes), b, W, H))));
         exacts.append(static_cast<qint64>(exact));
         changes.append(LargestChange(b));
         const std::optional<std::size_t> sealedBytes = SealedRoom(exact);
@@ -97,7 +97,8 @@ int RunCapacity(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Tells how many characters of text each picture IN holds with a password: the window's "
-        "estimate (\"Approx. Max Chars\", with --json \"estimate\" and its number \"approx_chars\") and the exact figure, found by walking the picture, "
+        "estimate (\"Approx. Max Chars\", with --json \"estimate\" and its number "
+        "\"approx_chars\") and the exact figure, found by walking the picture, "
         "for the level given or for each level from 1 to 24. \"Sealed Max Bytes\" (with --json "
         "\"sealed_bytes\", null for none) is how many bytes of text a sealed message holds "
         "there, its overhead counted and the text taken uncompressed: one that compresses well "

@@ -181,8 +181,8 @@ struct HideOptions {
     FileName in;
     FileName out;
     SaveFormat format = SaveFormat::Bmp;  // by OUT's name
-    std::optional<int> level;     // none for "auto": the lowest that holds the whole text
-    std::optional<QString> text;  // --text; without it, the text comes from textSource
+    std::optional<int> level;             // none for "auto": the lowest that holds the whole text
+    std::optional<QString> text;          // --text; without it, the text comes from textSource
     FileName textSource;
     TextForm form = TextForm::Utf8;
     bool matching = false;
@@ -200,7 +200,8 @@ Result<HideOptions> OptionsOf(const QCommandLineParser& parser, const HideFlags&
     options.out = OutputArgument(parser.positionalArguments().at(1));
     // Before a password is asked for: the name alone decides.
     const SaveFormatChoice format = SaveFormatFor(options.out);
-    if (!format.refusal.ok()) return Failure(FailureKind::Save, format.refusal.message(), options.out);
+    if (!format.refusal.ok())
+        return Failure(FailureKind::Save, format.refusal.message(), options.out);
     options.format = format.format;
     options.json = parser.isSet(flags.json);
     options.sealing = flags.seal.sealing(parser);
@@ -316,8 +317,8 @@ struct Hidden {
 // Hides the text as `plan` says, saves the picture as OUT, and reads OUT back through `check`
 // before success is told; a stream cannot be read back.
 Result<Hidden> EmbedSaveCheck(PictureStore& store, const EmbedPlan& plan, const StepSequence& steps,
-                              const FileName& out, SaveFormat format,
-                              const ReadBackCheck& check, TerminalProgress& progress) {
+                              const FileName& out, SaveFormat format, const ReadBackCheck& check,
+                              TerminalProgress& progress) {
     const Raster raster = store.raster();
     // Only the walk's first pixels change: keeping them is all the measure of change needs.
     const WalkSnapshot before(raster, steps, PixelsEmbedded(plan.codes.size(), plan.level));
@@ -384,7 +385,8 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
     if (!level) return level.failure();
     const EmbedPlan plan{message->codes, *level, EmbeddingOf(options->matching),
                          content.has_value()};
-    const Result<Hidden> hidden = EmbedSaveCheck(store, plan, steps, options->out, options->format, check, progress);
+    const Result<Hidden> hidden =
+        EmbedSaveCheck(store, plan, steps, options->out, options->format, check, progress);
     if (!hidden) return hidden.failure();
 
     QJsonObject sealKeys;

@@ -94,14 +94,15 @@ DecodedPicture HeifDecoder::Decode(QIODevice& device, const QString& fileName) c
     if (error.code != heif_error_Ok) return {{}, StoreResult::Damaged(fileName, Reason(error))};
 
     int stride = 0;
-    const uint8_t* rgb = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved,
-                                                       &stride);
+    const uint8_t* rgb =
+        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
     const int decodedWidth = heif_image_get_width(decoded.get(), heif_channel_interleaved);
     const int decodedHeight = heif_image_get_height(decoded.get(), heif_channel_interleaved);
     // The handle's size is the one checked; a picture that decodes to another is not trusted.
     if (rgb == nullptr || decodedWidth != width || decodedHeight != height) {
-        return {{}, StoreResult::Damaged(
-                        fileName, QStringLiteral("its picture does not have the size it claims"))};
+        return {{},
+                StoreResult::Damaged(
+                    fileName, QStringLiteral("its picture does not have the size it claims"))};
     }
     QImage picture = PictureMemory::Allocate(decodedWidth, decodedHeight);
     if (picture.isNull()) return {{}, StoreResult::NoMemory(fileName, width, height)};

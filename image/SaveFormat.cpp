@@ -11,7 +11,7 @@ namespace {
 
 struct LossyFormat {
     std::string_view extension;
-    const char* name;  // with its article
+    const char* name;    // with its article
     const char* damage;  // what it does to the pixels
 };
 

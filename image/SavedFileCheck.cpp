@@ -6,8 +6,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -88,18 +88,17 @@ StoreResult CheckPng(const QImage& picture, QFile& file, const QString& path) {
             path, QStringLiteral("that it does not decode as a PNG picture (%1)").arg(reason));
     }
     if (read.size() != written.size()) {
-        return StoreResult::NotVerified(path, QStringLiteral("a picture of %1 × %2 pixels where "
-                                                             "%3 × %4 were written")
-                                                  .arg(GroupedNumber(read.width()),
-                                                       GroupedNumber(read.height()),
-                                                       GroupedNumber(written.width()),
-                                                       GroupedNumber(written.height())));
+        return StoreResult::NotVerified(
+            path, QStringLiteral("a picture of %1 × %2 pixels where "
+                                 "%3 × %4 were written")
+                      .arg(GroupedNumber(read.width()), GroupedNumber(read.height()),
+                           GroupedNumber(written.width()), GroupedNumber(written.height())));
     }
     read.convertTo(QImage::Format_RGBX8888);
     if (const std::optional<QPoint> at = FirstOtherPixel(written, read)) {
-        return StoreResult::NotVerified(path, QStringLiteral("another colour at pixel (%1, %2)")
-                                                  .arg(GroupedNumber(at->x()),
-                                                       GroupedNumber(at->y())));
+        return StoreResult::NotVerified(path,
+                                        QStringLiteral("another colour at pixel (%1, %2)")
+                                            .arg(GroupedNumber(at->x()), GroupedNumber(at->y())));
     }
     return {};
 }

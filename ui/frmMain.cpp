@@ -458,11 +458,15 @@ void frmMain::cmdSave_Click() {
     if (HeldOff()) return;
     const std::optional<QString> path = AskPath(FileDialog::Save);
     if (!path) return;
+    // The name chooses the format; one that would lose the message is refused at once.
+    const SaveFormatChoice format = SaveFormatFor(*path);
+    if (!format.refusal.ok()) {
+        feedback_->MessageBox(format.refusal.message());
+        return;
+    }
     repaint();
     feedback_->SetBusy(true);
-    const SaveFormatChoice format = SaveFormatFor(*path);
-    StoreResult saved = format.refusal;
-    if (saved.ok()) saved = store_.SavePictureFile(*path, format.format);
+    StoreResult saved = store_.SavePictureFile(*path, format.format);
     // Only what is on the disk counts: the file is read back before success is told.
     if (saved.ok()) saved = store_.CheckSavedFile(*path, format.format);
     feedback_->SetBusy(false);

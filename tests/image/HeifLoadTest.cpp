@@ -32,8 +32,9 @@ QImage Quadrants(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const bool right = x >= width / 2;
             const bool bottom = y >= height / 2;
-            picture.setPixel(x, y, bottom ? (right ? kBottomRight : kBottomLeft)
-                                          : (right ? kTopRight : kTopLeft));
+            picture.setPixel(
+                x, y,
+                bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft));
         }
     }
     return picture;
@@ -79,8 +80,7 @@ QByteArray Encode(const QImage& picture, heif_compression_format format,
     const std::unique_ptr<heif_encoding_options, void (*)(heif_encoding_options*)> options(
         heif_encoding_options_alloc(), heif_encoding_options_free);
     options->image_orientation = orientation;
-    if (heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(),
-                                  nullptr)
+    if (heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(), nullptr)
             .code != 0)
         return {};
     QByteArray bytes;
@@ -141,15 +141,26 @@ TEST_P(HeifOrientationTest, LoadsTurnedAsTheFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HeifOrientationTest,
-    testing::Values(
-        Orientation{"Heic", heif_compression_HEVC, heif_orientation_normal, QSize(64, 32),
-                    {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
-        Orientation{"Avif", heif_compression_AV1, heif_orientation_normal, QSize(64, 32),
-                    {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
-        Orientation{"HeicTurnedRight", heif_compression_HEVC, heif_orientation_rotate_90_cw,
-                    QSize(32, 64), {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
-        Orientation{"AvifMirrored", heif_compression_AV1, heif_orientation_flip_horizontally,
-                    QSize(64, 32), {kTopRight, kTopLeft, kBottomRight, kBottomLeft}}),
+    testing::Values(Orientation{"Heic",
+                                heif_compression_HEVC,
+                                heif_orientation_normal,
+                                QSize(64, 32),
+                                {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
+                    Orientation{"Avif",
+                                heif_compression_AV1,
+                                heif_orientation_normal,
+                                QSize(64, 32),
+                                {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
+                    Orientation{"HeicTurnedRight",
+                                heif_compression_HEVC,
+                                heif_orientation_rotate_90_cw,
+                                QSize(32, 64),
+                                {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
+                    Orientation{"AvifMirrored",
+                                heif_compression_AV1,
+                                heif_orientation_flip_horizontally,
+                                QSize(64, 32),
+                                {kTopRight, kTopLeft, kBottomRight, kBottomLeft}}),
     test::ByName());
 
 struct Damage {

@@ -119,13 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                           test::WriteAll(path, bytes);
                       },
                       "does not decode as a PNG picture"},
-        PngAlteration{"CutShort",
-                      [](const QString& path) {
-                          test::WriteAll(path, test::ReadAll(path).left(40));
-                      },
-                      "does not decode as a PNG picture"},
-        PngAlteration{"ReplacedByABmp",
-                      [](const QString& path) { QImage(path).save(path, "BMP"); },
+        PngAlteration{
+            "CutShort",
+            [](const QString& path) { test::WriteAll(path, test::ReadAll(path).left(40)); },
+            "does not decode as a PNG picture"},
+        PngAlteration{"ReplacedByABmp", [](const QString& path) { QImage(path).save(path, "BMP"); },
                       "does not decode as a PNG picture"}),
     test::ByName());
 
@@ -157,21 +155,21 @@ TEST_P(SaveFormatTest, ChoosesByTheExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SaveFormatTest,
-    testing::Values(
-        NameCase{"Png", "out.png", SaveFormat::Png, nullptr},
-        NameCase{"PngUpperCase", "/tmp/x/OUT.PnG", SaveFormat::Png, nullptr},
-        NameCase{"Bmp", "out.BMP", SaveFormat::Bmp, nullptr},
-        NameCase{"NoExtension", "out", SaveFormat::Bmp, nullptr},
-        NameCase{"DotInTheFolder", "pictures.png/out", SaveFormat::Bmp, nullptr},
-        NameCase{"HiddenFile", "dir/.png", SaveFormat::Bmp, nullptr},
-        NameCase{"Jpeg", "holiday.jpg", SaveFormat::Bmp, "a JPEG file"},
-        NameCase{"JpegLong", "holiday.JPEG", SaveFormat::Bmp, "a JPEG file"},
-        NameCase{"WebP", "holiday.webp", SaveFormat::Bmp, "a WebP file"},
-        NameCase{"Gif", "holiday.gif", SaveFormat::Bmp, "256 colours"},
-        NameCase{"Heic", "holiday.heic", SaveFormat::Bmp, "a HEIC file"},
-        NameCase{"Avif", "holiday.avif", SaveFormat::Bmp, "an AVIF file"},
-        NameCase{"Unknown", "holiday.dat", SaveFormat::Bmp, "\".dat\" is not a format"},
-        NameCase{"PngThenMore", "holiday.png.tiff", SaveFormat::Bmp, "\".tiff\" is not"}),
+    testing::Values(NameCase{"Png", "out.png", SaveFormat::Png, nullptr},
+                    NameCase{"PngUpperCase", "/tmp/x/OUT.PnG", SaveFormat::Png, nullptr},
+                    NameCase{"Bmp", "out.BMP", SaveFormat::Bmp, nullptr},
+                    NameCase{"NoExtension", "out", SaveFormat::Bmp, nullptr},
+                    NameCase{"DotInTheFolder", "pictures.png/out", SaveFormat::Bmp, nullptr},
+                    NameCase{"HiddenFile", "dir/.png", SaveFormat::Bmp, nullptr},
+                    NameCase{"Jpeg", "holiday.jpg", SaveFormat::Bmp, "a JPEG file"},
+                    NameCase{"JpegLong", "holiday.JPEG", SaveFormat::Bmp, "a JPEG file"},
+                    NameCase{"WebP", "holiday.webp", SaveFormat::Bmp, "a WebP file"},
+                    NameCase{"Gif", "holiday.gif", SaveFormat::Bmp, "256 colours"},
+                    NameCase{"Heic", "holiday.heic", SaveFormat::Bmp, "a HEIC file"},
+                    NameCase{"Avif", "holiday.avif", SaveFormat::Bmp, "an AVIF file"},
+                    NameCase{"Unknown", "holiday.dat", SaveFormat::Bmp, "\".dat\" is not a format"},
+                    NameCase{"PngThenMore", "holiday.png.tiff", SaveFormat::Bmp,
+                             "\".tiff\" is not"}),
     test::ByName());
 
 }  // namespace
