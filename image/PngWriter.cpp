@@ -15,7 +15,9 @@ bool PngWriter::Write(const QImage& picture, QIODevice& device, int compression)
     const QImage bare(words.constBits(), words.width(), words.height(), words.bytesPerLine(),
                       QImage::Format_RGBX8888);
     QImageWriter writer(&device, QByteArrayLiteral("png"));
-    writer.setCompression(compression);
+    // Qt's PNG writer takes its compression from 0 to 100 and hands libpng `value * 9 / 91`:
+    // the least value that gives the zlib level.
+    writer.setCompression((compression * 91 + 8) / 9);
     return writer.write(bare);
 }
 

@@ -23,9 +23,12 @@ QStringList HideArguments(const QString& in, const QString& out) {
 }
 
 // Guards PNG output: an OUT named .png in any case is a PNG that reads back the text, with
-// exactly the pixels of the BMP that the same hide writes, and smaller than that BMP.
+// exactly the pixels of the BMP that the same hide writes, and compressed: smaller than that
+// BMP.
 TEST_F(CliTest, HideToPngKeepsEveryPixel) {
-    const QString in = MakePicture(64, 48);
+    // A pattern, which compresses as a photo does, unlike noise.
+    const QString in = Path(QStringLiteral("in.bmp"));
+    ASSERT_TRUE(BmpWriter::Save(PatternPicture(64, 48), in).ok());
     const QString bmp = Path(QStringLiteral("out.bmp"));
     const QString png = Path(QStringLiteral("out.PNG"));
     ASSERT_EQ(RunCli(HideArguments(in, bmp)).status, 0);

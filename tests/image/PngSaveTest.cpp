@@ -94,7 +94,7 @@ TEST_P(PngCheckTest, ReportsAFileChangedAfterSaving) {
     const StoreResult checked = store_.CheckSavedFile(path, SaveFormat::Png);
     EXPECT_EQ(checked.kind(), StoreResult::Kind::NotVerified);
     EXPECT_TRUE(checked.message().contains(QDir::toNativeSeparators(path)));
-    EXPECT_TRUE(checked.message().contains(QLatin1String(GetParam().found)))
+    EXPECT_TRUE(checked.message().contains(QString::fromUtf8(GetParam().found)))
         << checked.message().toStdString();
 }
 

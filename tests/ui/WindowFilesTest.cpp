@@ -6,6 +6,7 @@
 
 #include "PictureStore.h"
 #include "QtPictures.h"
+#include "TextBox.h"
 #include "WindowDriver.h"
 #include "frmMain.h"
 
