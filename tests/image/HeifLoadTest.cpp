@@ -193,7 +193,7 @@ TEST_P(HeifDamageTest, IsRefusedWithAReason) {
     ASSERT_FALSE(damaged.isEmpty());
     const DecodedPicture decoded = Decode(damaged, 1'000'000);
     EXPECT_EQ(decoded.result.kind(), GetParam().kind) << decoded.result.message().toStdString();
-    EXPECT_TRUE(decoded.result.message().contains(QLatin1String(GetParam().said)))
+    EXPECT_TRUE(decoded.result.message().contains(QString::fromUtf8(GetParam().said)))
         << decoded.result.message().toStdString();
     EXPECT_TRUE(decoded.picture.isNull());
 }

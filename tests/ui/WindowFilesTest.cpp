@@ -67,7 +67,7 @@ TEST_F(WindowFilesTest, SaveNeverReplacesANamedPipe) {
 // the working picture's, so a message applied reads back from it.
 TEST_F(WindowFilesTest, SaveAsPngKeepsTheMessage) {
     window->txtText->setPlainText(QStringLiteral("in a PNG"));
-    TypePassword(QStringLiteral("Q4"));
+    TypePassword(QStringLiteral("A"));
     window->cmdApply_Click();
     const QImage applied = window->store().picture().copy();
     const QString out = folder.filePath(QStringLiteral("out.png"));
@@ -77,7 +77,7 @@ TEST_F(WindowFilesTest, SaveAsPngKeepsTheMessage) {
 
     Click(&frmMain::cmdLoad_Click, out);
     EXPECT_EQ(test::Colours(window->store().picture()), test::Colours(applied));
-    TypePassword(QStringLiteral("Q4"));
+    TypePassword(QStringLiteral("A"));
     window->cmdRead_Click();
     EXPECT_EQ(window->txtText->toPlainText(), QStringLiteral("in a PNG"));
 }
