@@ -15,7 +15,11 @@ namespace zarvik {
 // metadata travels along. Lossless like the BMP, and a photo's PNG is about half its size.
 class PngWriter {
   public:
-    // zlib's level, chosen by measurement on a 48-megapixel picture (bench/ImageBench.cpp).
+    // zlib's level, chosen by measurement (bench/ImageBench.cpp, BM_SavePngQt and
+    // BM_SavePngLibpng) on the 48-megapixel picture, whose BMP takes 144 MB; CPU seconds:
+    //   level 1: 63.9 MB, 3.2 s    level 3: 61.2 MB, 5.3 s    level 6: 55.6 MB, 29 s
+    // Qt's writer and libpng called directly gave the same bytes in the same time. Level 1
+    // keeps a save to seconds; the higher ones save a tenth of the size at many times the wait.
     static constexpr int kCompression = 1;
 
     // Writes the whole file to the device; false if the device refused a write. A picture in
