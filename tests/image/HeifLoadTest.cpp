@@ -15,6 +15,12 @@
 #include "QtPictures.h"
 #include "TestNames.h"
 
+// The x265 encoder that makes the test files keeps a few blocks of its own until the process
+// ends; the leak checker of a sanitizer build is told to pass over them, and only them.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+    return "leak:libx265.so\n";
+}
+
 namespace zarvik {
 namespace {
 
