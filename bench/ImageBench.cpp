@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -22,6 +24,11 @@
 
 #include "BmpWriter.h"
 #include "PictureStore.h"
+#include "PngWriter.h"
+
+#ifdef ZARVIK_BENCH_LIBPNG
+#include <png.h>
+#endif
 
 namespace zarvik {
 namespace {
@@ -231,6 +238,90 @@ void BM_Save(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * files.bmpBytes);
 }
 
+// PNG saves at zlib levels through Qt's writer, as the store saves them, and through libpng
+// directly, with the same filters and level, to see what Qt's layer costs. Each reports the
+// file's size (file_MB) beside the time.
+void BM_SavePngQt(benchmark::State& state) {
+    const Files& files = Fixture();
+    Store store;
+    if (!store.store.LoadPictureFile(files.bmp).ok()) state.SkipWithError("load failed");
+    const auto level = static_cast<int>(state.range(0));
+    const QString path = files.dir.filePath(QStringLiteral("saved.png"));
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            !PngWriter::Write(store.store.picture(), file, level)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPictureBytes));
+}
+
+#ifdef ZARVIK_BENCH_LIBPNG
+void WriteRows(png_structp png, const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(picture.constScanLine(y)));
+}
+
+// The working picture as 8-bit RGB, the fourth byte of each pixel dropped by libpng.
+bool WriteWithLibpng(const QImage& picture, std::FILE* out, int level) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
+                 static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    WriteRows(png, picture);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void BM_SavePngLibpng(benchmark::State& state) {
+    const Files& files = Fixture();
+    Store store;
+    if (!store.store.LoadPictureFile(files.bmp).ok()) state.SkipWithError("load failed");
+    const auto level = static_cast<int>(state.range(0));
+    const QString path = files.dir.filePath(QStringLiteral("libpng.png"));
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+        const bool written = out != nullptr && WriteWithLibpng(store.store.picture(), out, level);
+        if (out != nullptr) std::fclose(out);
+        if (!written) {
+            state.SkipWithError("libpng failed");
+            break;
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPictureBytes));
+}
+BENCHMARK(BM_SavePngLibpng)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(9)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
+BENCHMARK(BM_SavePngQt)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(9)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QImageReaderBmp)->Unit(benchmark::kMillisecond)->UseRealTime();

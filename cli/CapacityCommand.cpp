@@ -48,6 +48,7 @@ Result<int> MeasureOne(const QString& path, const Password& pw, const std::vecto
 
     const std::int64_t visited = VisitedPixels(store.readOnlyRaster(), StepSequence(pw.codes));
     QJsonArray estimates;
+    QJsonArray approxes;
     QJsonArray exacts;
     QJsonArray changes;
     QJsonArray sealed;
@@ -55,6 +56,10 @@ Result<int> MeasureOne(const QString& path, const Password& pw, const std::vecto
         const QString estimate = QString::fromStdString(EstimateLabel(pw.codes, b, W, H));
         const std::int64_t exact = ExactMaxChars(visited, b);
         estimates.append(estimate);
+        // The label's number, for scripts; none when the label shows none.
+        approxes.append(pw.codes.empty() ? QJsonValue()
+                                         : QJsonValue(static_cast<qint64>(
+                                               EstimateMaxChars(StepSequence(pw.codes), b, W, H))));
         exacts.append(static_cast<qint64>(exact));
         changes.append(LargestChange(b));
         const std::optional<std::size_t> sealedBytes = SealedRoom(exact);
@@ -77,6 +82,7 @@ Result<int> MeasureOne(const QString& path, const Password& pw, const std::vecto
         const bool one = levels.size() == 1;
         QJsonObject object{
             {QStringLiteral("estimate"), one ? estimates.first() : QJsonValue(estimates)},
+            {QStringLiteral("approx_chars"), one ? approxes.first() : QJsonValue(approxes)},
             {QStringLiteral("exact"), one ? exacts.first() : QJsonValue(exacts)},
             {QStringLiteral("max_change"), one ? changes.first() : QJsonValue(changes)},
             {QStringLiteral("sealed_bytes"), one ? sealed.first() : QJsonValue(sealed)},
@@ -93,7 +99,8 @@ int RunCapacity(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Tells how many characters of text each picture IN holds with a password: the window's "
-        "estimate (\"Approx. Max Chars\") and the exact figure, found by walking the picture, "
+        "estimate (\"Approx. Max Chars\", with --json \"estimate\" and its number "
+        "\"approx_chars\") and the exact figure, found by walking the picture, "
         "for the level given or for each level from 1 to 24. \"Sealed Max Bytes\" (with --json "
         "\"sealed_bytes\", null for none) is how many bytes of text a sealed message holds "
         "there, its overhead counted and the text taken uncompressed: one that compresses well "

@@ -23,6 +23,7 @@
 #include "Payload.h"
 #include "PictureKind.h"
 #include "QtEngine.h"
+#include "SaveFormat.h"
 #include "SealOptions.h"
 #include "SealWords.h"
 #include "ShownText.h"
@@ -112,6 +113,7 @@ void PrintReport(const ApplyReport& report, const MessageText& message, int leve
             {QStringLiteral("report"), ReportName(report.end)},
             {QStringLiteral("curtext"), report.curtext},
             {QStringLiteral("label"), label},
+            {QStringLiteral("actual_chars"), report.actualChars},
             {QStringLiteral("message"), box.isEmpty() ? QJsonValue() : QJsonValue(box)},
             {QStringLiteral("text"), kept},
             {QStringLiteral("unmapped"), static_cast<qint64>(message.unmapped)},
@@ -170,6 +172,10 @@ void Describe(QCommandLineParser& parser, const HideFlags& flags) {
         "--text-file or standard input, as UTF-8; a text file may be a pipe or <(...). IN may be "
         "- for standard input, OUT - for standard output (the report then goes to standard "
         "error).\n\n"
+        "An OUT ending in .png (any case) is saved as a PNG instead: lossless too, and about half "
+        "the size for a photo. An OUT with any other extension than .bmp or .png (.jpg, .webp, "
+        ".gif, ...) is refused before anything is asked, since a program that trusts the name "
+        "would convert the file and destroy the message.\n\n"
         "Then it reads OUT back and compares it with what it saved. On standard "
         "error (with --json, as \"changed_pixels\", \"max_change\" and \"psnr\") it tells how "
         "visible the change is: how many pixels changed, the largest change of a colour "
@@ -197,15 +203,16 @@ void Describe(QCommandLineParser& parser, const HideFlags& flags) {
                                  QStringLiteral("The picture to hide in (- for standard input)."));
     parser.addPositionalArgument(
         QStringLiteral("OUT"),
-        QStringLiteral("The BMP file to write (may be IN; - for standard output)."));
+        QStringLiteral("The BMP or PNG file to write (may be IN; - for standard output, as BMP)."));
 }
 
 // What hide is asked to do.
 struct HideOptions {
     FileName in;
     FileName out;
-    std::optional<int> level;     // none for "auto": the lowest that holds the whole text
-    std::optional<QString> text;  // --text; without it, the text comes from textSource
+    SaveFormat format = SaveFormat::Bmp;  // by OUT's name
+    std::optional<int> level;             // none for "auto": the lowest that holds the whole text
+    std::optional<QString> text;          // --text; without it, the text comes from textSource
     FileName textSource;
     TextForm form = TextForm::Utf8;
     bool matching = false;
@@ -221,6 +228,11 @@ Result<HideOptions> OptionsOf(const QCommandLineParser& parser, const HideFlags&
     HideOptions options;
     options.in = InputArgument(parser.positionalArguments().at(0));
     options.out = OutputArgument(parser.positionalArguments().at(1));
+    // Before a password is asked for: the name alone decides.
+    const SaveFormatChoice format = SaveFormatFor(options.out);
+    if (!format.refusal.ok())
+        return Failure(FailureKind::Save, format.refusal.message(), options.out);
+    options.format = format.format;
     options.json = parser.isSet(flags.json);
     options.sealing = flags.seal.sealing(parser);
     options.sealsFile = flags.seal.sealsFile(parser);
@@ -336,7 +348,7 @@ struct Hidden {
 // Hides the text as `plan` says, saves the picture as OUT, and reads OUT back through `check`
 // before success is told; a stream cannot be read back.
 Result<Hidden> EmbedSaveCheck(PictureStore& store, const EmbedPlan& plan, const StepSequence& steps,
-                              const FileName& out, const ReadBackCheck& check,
+                              const FileName& out, SaveFormat format, const ReadBackCheck& check,
                               TerminalProgress& progress) {
     const Raster raster = store.raster();
     // Only the walk's first pixels change: keeping them is all the measure of change needs.
@@ -352,10 +364,10 @@ Result<Hidden> EmbedSaveCheck(PictureStore& store, const EmbedPlan& plan, const 
     }
     hidden.change = before.Compare(raster, steps);
     hidden.detect->After(raster);
-    const StoreResult saved = store.SavePictureFile(out);
+    const StoreResult saved = store.SavePictureFile(out, format);
     if (!saved.ok()) return Failure(FailureKind::Save, saved.message(), out);
     if (out.isStream()) return hidden;
-    if (const StoreResult checked = check(store, out); !checked.ok())
+    if (const StoreResult checked = check(store, out, format); !checked.ok())
         return Failure(FailureKind::Verify, checked.message(), out);
     if (saved.warns()) console::Warn(saved.message());
     return hidden;
@@ -412,7 +424,8 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
     if (!level) return level.failure();
     const EmbedPlan plan{message->codes, *level, EmbeddingOf(options->matching),
                          content.has_value()};
-    const Result<Hidden> hidden = EmbedSaveCheck(store, plan, steps, options->out, check, progress);
+    const Result<Hidden> hidden =
+        EmbedSaveCheck(store, plan, steps, options->out, options->format, check, progress);
     if (!hidden) return hidden.failure();
 
     // Keys beside the report's in the JSON: the seal's, and the load's warning.
@@ -421,7 +434,7 @@ Result<int> Hide(const QCommandLineParser& parser, const HideFlags& flags,
     seal_words::AddSealKeys(more, content.has_value(), content ? &*content : nullptr);
     if (content && options->json) {
         more.insert(QStringLiteral("passphrase_log10_guesses"),
-                        std::round(passphrase->log10Guesses * 10) / 10);
+                    std::round(passphrase->log10Guesses * 10) / 10);
     } else if (content) {
         console::ErrLine(QStringLiteral("Sealed %1 into %2 characters.")
                              .arg(seal_words::ContentWords(*content),

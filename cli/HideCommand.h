@@ -5,6 +5,7 @@
 
 #include "FileName.h"
 #include "PictureStore.h"
+#include "SaveFormat.h"
 #include "StoreResult.h"
 
 namespace zarvik {
@@ -13,10 +14,12 @@ namespace zarvik {
 // comparing it with the picture, byte for byte, so that a disk, a file system or another
 // program that changed the file is caught before the user relies on it. Tests stand in a
 // check that changes the file first.
-using ReadBackCheck = std::function<StoreResult(const PictureStore& store, const FileName& saved)>;
+using ReadBackCheck =
+    std::function<StoreResult(const PictureStore& store, const FileName& saved, SaveFormat format)>;
 
 // zarvik-cli hide IN OUT: loads IN as LOAD IMAGE does, applies the text as APPLY MESSAGE
-// does and saves OUT as the 24-bit BMP that SAVE IMAGE writes. `arguments` are the
+// does and saves OUT as the 24-bit BMP that SAVE IMAGE writes, or as a PNG when OUT's name
+// ends in ".png". `arguments` are the
 // program's name and what follows "hide"; gives the exit status.
 int RunHide(const QStringList& arguments,
             const ReadBackCheck& check = &PictureStore::CheckSavedFile);

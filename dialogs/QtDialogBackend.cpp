@@ -40,6 +40,15 @@ QStringList NameFilters(const QString& filterText) {
     return filters;
 }
 
+// The extension of a filter's first pattern ("png" for "PNG (*.png *.apng)"); empty when the
+// pattern names no single extension ("*").
+QString FirstExtension(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    const QString first = nameFilter.mid(open + 1).section(u' ', 0, 0).remove(u')');
+    const QString extension = first.startsWith(QStringLiteral("*.")) ? first.mid(2) : QString();
+    return extension.contains(u'*') ? QString() : extension;
+}
+
 // The file buffer is the starting name padded with blanks.
 QString InitialName(const QString& fileBuffer) {
     QString name = CutAtNul(fileBuffer);
@@ -123,6 +132,15 @@ DialogReply QtDialogBackend::Show(const DialogRequest& request,
     QString suffix = CutAtNul(request.defaultExt);
     if (suffix.startsWith(u'.')) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
+    // As the system's own dialog does: a name typed without an extension takes the chosen
+    // filter's (Qt's dialog already swaps the extension of a name that has one).
+    if (mode == QFileDialog::AcceptSave) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffix](const QString& filter) {
+                             const QString extension = FirstExtension(filter);
+                             dialog.setDefaultSuffix(extension.isEmpty() ? suffix : extension);
+                         });
+    }
     if (const QString name = InitialName(request.file); !name.isEmpty()) dialog.selectFile(name);
 
     if (dialog.exec() != QDialog::Accepted) return {};

@@ -22,8 +22,6 @@ constexpr const char* kMarkerText =
 // Pixels handled between two looks at the progress bar.
 constexpr std::int64_t kBlock = 1 << 16;
 
-std::string ActualLabel(std::int32_t chars) { return captions::ActualMaxChars(chars); }
-
 }  // namespace
 
 ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n) {
@@ -37,16 +35,17 @@ ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n) {
         // and the label tells, exactly those; a picture that holds less than the header keeps
         // nothing.
         report.textKept = std::max(curtext - 9, 0);
-        report.label = ActualLabel(report.textKept);
+        report.actualChars = report.textKept;
         report.messageBox = kCutText;
     } else if (curtext == n) {
         report.end = ApplyEnd::MarkerMissing;
-        report.label = ActualLabel(curtext - 8);
+        report.actualChars = curtext - 8;
         report.messageBox = kMarkerText;
     } else {
         report.end = ApplyEnd::AllApplied;
-        report.label = ActualLabel(curtext - 9);
+        report.actualChars = curtext - 9;
     }
+    report.label = captions::ActualMaxChars(report.actualChars);
     return report;
 }
 

@@ -23,10 +23,11 @@ enum class ApplyEnd {
 struct ApplyReport {
     ApplyEnd end = ApplyEnd::AllApplied;
     std::int32_t curtext = 0;
-    std::int32_t n = 0;         // payload length N
-    std::string label;          // the capacity label's new text
-    std::string messageBox;     // empty when the apply ends with a beep instead
-    std::int32_t textKept = 0;  // whole characters of the user's text: what the box keeps
+    std::int32_t n = 0;            // payload length N
+    std::string label;             // the capacity label's new text
+    std::int32_t actualChars = 0;  // the number that label tells
+    std::string messageBox;        // empty when the apply ends with a beep instead
+    std::int32_t textKept = 0;     // whole characters of the user's text: what the box keeps
     bool beep() const { return end == ApplyEnd::AllApplied; }
 };
 

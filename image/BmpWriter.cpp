@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "BmpHeader.h"
-#include "DescriptorDevice.h"
-#include "ReplacingFile.h"
-#include "StandardStreams.h"
+#include "ReplacingSave.h"
 #include "ThreeByteShuffle.h"
 
 namespace zarvik {
@@ -100,25 +97,7 @@ StoreResult BmpWriter::Save(const QImage& picture, const FileName& path) {
     if (FileSize(picture.width(), picture.height()) < 0) {
         return StoreResult::CannotWrite(shown, QStringLiteral("too many pixels for a BMP file"));
     }
-    if (path.isStream()) {
-        // /dev/null stands in for it: the picture would go nowhere, and success be told.
-        if (StandardStreamWasClosed(path.descriptor()))
-            return StoreResult::CannotWrite(shown, FileResult::Closed(path.descriptor()).reason());
-        // Whatever the program printed before goes first.
-        std::fflush(stdout);
-        DescriptorDevice stream(path.descriptor());
-        if (!Write(picture, stream))
-            return StoreResult::StreamCut(shown, stream.error(), stream.written());
-        return {};
-    }
-    ReplacingFile file;
-    if (const FileResult opened = file.Open(path); !opened.ok())
-        return StoreResult::Saved(shown, opened);
-    if (!Write(picture, file.device())) return StoreResult::Saved(shown, file.WriteFailed());
-    if (const FileResult committed = file.Commit(); !committed.ok())
-        return StoreResult::Saved(shown, committed);
-    if (file.otherNames() > 0) return StoreResult::SavedBesideLinks(shown, file.otherNames());
-    return {};
+    return SaveReplacing(path, [&picture](QIODevice& device) { return Write(picture, device); });
 }
 
 }  // namespace zarvik

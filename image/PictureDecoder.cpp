@@ -8,6 +8,7 @@
 #include "BmpCheck.h"
 #include "BmpHeader.h"
 #include "BmpReader.h"
+#include "HeifDecoder.h"
 #include "LibraryMessages.h"
 #include "PictureDamage.h"
 #include "PictureMemory.h"
@@ -93,6 +94,8 @@ DecodedPicture PictureDecoder::Decode(QIODevice& device, const QString& fileName
     if (device.size() - start <= 0) return {{}, StoreResult::Empty(fileName)};
     if (auto fast = BmpReader::Read(device, fileName, maxPixels_)) return std::move(*fast);
     if (!device.seek(start)) return {{}, StoreResult::ReadFailed(fileName, device.errorString())};
+    if (HeifDecoder::Recognises(Peek(device, start, 0, kHeadBytes)))
+        return HeifDecoder(maxPixels_, memoryBudget()).Decode(device, fileName);
     return DecodeWithQt(device, fileName);
 }
 

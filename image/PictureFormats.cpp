@@ -11,6 +11,8 @@ QStringList LoadablePatterns() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    // Phone photos, which libheif reads.
+    patterns << QStringLiteral("*.heic") << QStringLiteral("*.heif") << QStringLiteral("*.avif");
     patterns.sort();
     patterns.removeDuplicates();
     return patterns;

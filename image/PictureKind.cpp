@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "BmpHeader.h"
+#include "HeifDecoder.h"
 #include "LibraryMessages.h"
 #include "PictureSource.h"
 
@@ -55,6 +56,9 @@ PictureKind KindOfPictureFile(const FileName& path) {
     LibraryMessages quiet;
     QImageReader reader(&file);
     kind.format = reader.format();
+    // libheif reads these, not Qt; their pixels are what its decoder makes of them.
+    if (kind.format.isEmpty() && file.seek(0) && HeifDecoder::Recognises(file.peek(64)))
+        kind.format = "heif";
     kind.pixels = reader.imageFormat();
     if (kind.format == "bmp" && file.seek(0)) kind.bmpBits = BmpBits(file);
     return kind;

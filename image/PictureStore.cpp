@@ -2,6 +2,7 @@
 
 #include "BmpWriter.h"
 #include "PictureMemory.h"
+#include "PngWriter.h"
 #include "QtEngine.h"
 #include "SavedFileCheck.h"
 
@@ -43,12 +44,13 @@ StoreResult PictureStore::LoadPictureFile(const FileName& path, ProgressSink* pr
     return decoded.result;
 }
 
-StoreResult PictureStore::SavePictureFile(const FileName& path) const {
+StoreResult PictureStore::SavePictureFile(const FileName& path, SaveFormat format) const {
+    if (format == SaveFormat::Png) return PngWriter::Save(picture_, path);
     return BmpWriter::Save(picture_, path);
 }
 
-StoreResult PictureStore::CheckSavedFile(const FileName& path) const {
-    return zarvik::CheckSavedFile(picture_, path);
+StoreResult PictureStore::CheckSavedFile(const FileName& path, SaveFormat format) const {
+    return zarvik::CheckSavedFile(picture_, path, format);
 }
 
 void PictureStore::RestoreBackup() {

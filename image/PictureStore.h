@@ -8,6 +8,7 @@
 #include "PictureDecoder.h"
 #include "Progress.h"
 #include "Raster.h"
+#include "SaveFormat.h"
 #include "StoreResult.h"
 
 namespace zarvik {
@@ -67,13 +68,14 @@ class PictureStore {
                                 Streams streams = Streams::Refuse);
 
     // Writes the working picture, with every write since the last load or restore, as a
-    // 24-bit BMP file, whatever the extension. Only a regular file is ever replaced; the
-    // standard output is written as a stream. Changes nothing in the store.
-    StoreResult SavePictureFile(const FileName& path) const;
+    // 24-bit BMP or a PNG file, whatever the extension (SaveFormatFor() chooses by the name).
+    // Only a regular file is ever replaced; the standard output is written as a stream.
+    // Changes nothing in the store.
+    StoreResult SavePictureFile(const FileName& path, SaveFormat format = SaveFormat::Bmp) const;
 
     // Reads the file at `path` back and compares it with what SavePictureFile() writes for
-    // the working picture: ok only when every byte, so every pixel, is there as written.
-    StoreResult CheckSavedFile(const FileName& path) const;
+    // the working picture: ok only when every pixel is there as written.
+    StoreResult CheckSavedFile(const FileName& path, SaveFormat format = SaveFormat::Bmp) const;
 
     // The working picture takes the backup's picture again: every write since the last load
     // is gone. Does nothing while Empty or after DropBackup().

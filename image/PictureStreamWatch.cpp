@@ -8,6 +8,7 @@
 
 #include "BmpHeader.h"
 #include "GroupedNumber.h"
+#include "HeifDecoder.h"
 #include "LibraryMessages.h"
 
 namespace zarvik {
@@ -91,6 +92,12 @@ StreamVerdict PictureStreamWatch::Recognise(const QByteArray& soFar, bool ended)
     // The decoder says what is wrong with the picture; its first look stays quiet.
     LibraryMessages quiet;
     QImageReader reader(&buffer);
+    // libheif reads these, not Qt: read to the bound, its decoder bounds the pixels.
+    if (HeifDecoder::Recognises(head)) {
+        shape_ = Shape::Other;
+        most_ = bound_;
+        return Within(soFar, most_);
+    }
     if (!reader.canRead()) return Refuse(StoreResult::NotAPicture(shown_));
     shape_ = Shape::Other;
     const QSize size = reader.size();

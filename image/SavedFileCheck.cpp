@@ -1,13 +1,19 @@
 #include "SavedFileCheck.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPoint>
+#include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "BmpWriter.h"
 #include "GroupedNumber.h"
 #include "InputFile.h"
+#include "LibraryMessages.h"
 
 namespace zarvik {
 namespace {
@@ -50,9 +56,56 @@ class ComparingDevice final : public QIODevice {
     QString readError_;
 };
 
+// The first pixel, row by row, whose colour differs between two pictures of one size.
+std::optional<QPoint> FirstOtherPixel(const QImage& written, const QImage& read) {
+    for (int y = 0; y < written.height(); ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(written.constScanLine(y));
+        const auto* b = reinterpret_cast<const quint32*>(read.constScanLine(y));
+        for (int x = 0; x < written.width(); ++x) {
+            // The fourth byte of a working pixel carries nothing.
+            if (((a[x] ^ b[x]) & qToLittleEndian(0x00FFFFFFu)) != 0) return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+StoreResult CheckPng(const QImage& picture, QFile& file, const QString& path) {
+    const QImage written = picture.convertToFormat(QImage::Format_RGBX8888);
+    // The decoded picture takes 4 bytes a pixel, which Qt's default limit may not allow.
+    constexpr qint64 kMegabyte = qint64{1} << 20;
+    const qint64 needed = (qint64{written.width()} * written.height() * 4) / kMegabyte + 1;
+    if (QImageReader::allocationLimit() < needed)
+        QImageReader::setAllocationLimit(static_cast<int>(std::min<qint64>(needed, INT_MAX)));
+
+    LibraryMessages messages;
+    QImageReader reader(&file, QByteArrayLiteral("png"));
+    QImage read;
+    const bool decoded = reader.read(&read);
+    const QStringList said = messages.Finish();
+    if (!decoded) {
+        const QString reason = !said.isEmpty() ? said.first() : reader.errorString();
+        return StoreResult::NotVerified(
+            path, QStringLiteral("that it does not decode as a PNG picture (%1)").arg(reason));
+    }
+    if (read.size() != written.size()) {
+        return StoreResult::NotVerified(
+            path, QStringLiteral("a picture of %1 × %2 pixels where "
+                                 "%3 × %4 were written")
+                      .arg(GroupedNumber(read.width()), GroupedNumber(read.height()),
+                           GroupedNumber(written.width()), GroupedNumber(written.height())));
+    }
+    read.convertTo(QImage::Format_RGBX8888);
+    if (const std::optional<QPoint> at = FirstOtherPixel(written, read)) {
+        return StoreResult::NotVerified(path,
+                                        QStringLiteral("another colour at pixel (%1, %2)")
+                                            .arg(GroupedNumber(at->x()), GroupedNumber(at->y())));
+    }
+    return {};
+}
+
 }  // namespace
 
-StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
+StoreResult CheckSavedFile(const QImage& picture, const FileName& name, SaveFormat format) {
     const QString path = name.shown();
     // Opened by its bytes, as it was written (its name need not be text), and only if it is
     // still a regular file.
@@ -65,6 +118,7 @@ StoreResult CheckSavedFile(const QImage& picture, const FileName& name) {
         return StoreResult::NotVerified(
             path, QStringLiteral("that it cannot be opened (%1)").arg(reason));
     }
+    if (format == SaveFormat::Png) return CheckPng(picture, file, path);
     const qint64 expected = BmpWriter::FileSize(picture.width(), picture.height());
     if (file.size() != expected) {
         return StoreResult::NotVerified(

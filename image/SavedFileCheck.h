@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "FileName.h"
+#include "SaveFormat.h"
 #include "StoreResult.h"
 
 namespace zarvik {
@@ -12,6 +13,10 @@ namespace zarvik {
 // file that `picture` makes: a disk that reported success but kept something else (a full
 // disk that lied, a file system or a tool that changed it) is caught before the user relies
 // on the file. Reads a chunk at a time, so the check needs no second picture in memory.
-StoreResult CheckSavedFile(const QImage& picture, const FileName& path);
+//
+// A PNG's compressed bytes depend on the zlib in use, so it is decoded instead and every
+// pixel compared; that takes a second picture's memory for the moment of the check.
+StoreResult CheckSavedFile(const QImage& picture, const FileName& path,
+                           SaveFormat format = SaveFormat::Bmp);
 
 }  // namespace zarvik

@@ -249,4 +249,11 @@ StoreResult StoreResult::WillNotReplace(const QString& path, const QString& kind
                 .arg(Quoted(path), kind)};
 }
 
+StoreResult StoreResult::WrongFormat(const QString& path, const QString& why) {
+    return {Kind::NotWritable,
+            QStringLiteral("Cannot save %1: %2. Name it .png (smaller) or .bmp. Nothing was "
+                           "written.")
+                .arg(Quoted(path), why)};
+}
+
 }  // namespace zarvik

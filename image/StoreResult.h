@@ -88,6 +88,8 @@ class [[nodiscard]] StoreResult {
     static StoreResult SavedBesideLinks(const QString& path, qint64 otherNames);
     // Saving only ever replaces regular files; `kind` says what the path is instead.
     static StoreResult WillNotReplace(const QString& path, const QString& kind);
+    // A name whose extension asks for a format that would not keep the pixels exactly.
+    static StoreResult WrongFormat(const QString& path, const QString& why);
 
   private:
     StoreResult(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}

@@ -379,9 +379,11 @@ std::optional<QString> frmMain::AskPath(FileDialog kind) {
                                 QStringLiteral(".bmp"), QStringLiteral("LOAD IMAGE"), false))
             return std::nullopt;
     } else {
-        // One filter: the second pair stays empty and ends the list.
-        const FilterArray names{1, {bmp, QString()}};
-        const FilterArray types{1, {QStringLiteral("*.bmp"), QString()}};
+        // The described bitmap first and chosen; then PNG, lossless and far smaller. The name
+        // decides the format, and the dialog gives it the chosen filter's extension.
+        const FilterArray names{
+            1, {bmp, QStringLiteral("PNG Images, lossless and smaller (*.png)"), QString()}};
+        const FilterArray types{1, {QStringLiteral("*.bmp"), QStringLiteral("*.png"), QString()}};
         cComDlg_->setOSPPathMustExist(true);
         cComDlg_->setOSPPromptIfExists(true);
         // Beside the picture, under its own name as a BMP, or the first free one like it.
@@ -462,11 +464,17 @@ void frmMain::cmdSave_Click() {
     if (HeldOff()) return;
     const std::optional<QString> path = AskPath(FileDialog::Save);
     if (!path) return;
+    // The name chooses the format; one that would lose the message is refused at once.
+    const SaveFormatChoice format = SaveFormatFor(*path);
+    if (!format.refusal.ok()) {
+        feedback_->MessageBox(format.refusal.message());
+        return;
+    }
     repaint();
     feedback_->SetBusy(true);
-    const StoreResult saved = store_.SavePictureFile(*path);
+    const StoreResult saved = store_.SavePictureFile(*path, format.format);
     // Only what is on the disk counts: the file is read back before success is told.
-    const StoreResult checked = saved.ok() ? store_.CheckSavedFile(*path) : saved;
+    const StoreResult checked = saved.ok() ? store_.CheckSavedFile(*path, format.format) : saved;
     feedback_->SetBusy(false);
     if (!checked.ok()) {
         feedback_->MessageBox(checked.message());

@@ -89,11 +89,19 @@ TEST_F(CliTest, CapacityGivesTheLargestChangeOfEachLevel) {
     EXPECT_EQ(QJsonDocument::fromJson(one.out).object()[QStringLiteral("max_change")].toInt(), 31);
 }
 
-// A file that does not read back as it was saved is a failure: status 2, the first byte that
-// differs named, and no success line on standard output; with --json, the failure's kind.
-TEST_F(CliTest, HideThatReadsBackDifferentlyFails) {
+struct Tampered {
+    const char* name;
+    const char* out;
+    const char* found;  // what the check says it found
+};
+
+class TamperedTest : public CliTest, public testing::WithParamInterface<Tampered> {};
+
+// A file that does not read back as it was saved is a failure, as BMP and as PNG: status 2,
+// what differs named, and no success line on standard output; with --json, the failure's kind.
+TEST_P(TamperedTest, HideThatReadsBackDifferentlyFails) {
     const QString in = MakePicture(16, 8);
-    const QString out = Path(QStringLiteral("out.bmp"));
+    const QString out = Path(QLatin1String(GetParam().out));
     const auto hide = [&](const QStringList& more) {
         QProcess process;
         process.start(
@@ -113,9 +121,9 @@ TEST_F(CliTest, HideThatReadsBackDifferentlyFails) {
     const CliRun plain = hide({});
     EXPECT_EQ(plain.status, 2);
     EXPECT_EQ(plain.out, "");
-    EXPECT_TRUE(plain.errText().contains(
-        QStringLiteral("Saved \"%1\", but reading it back found other bytes from byte 57 on")
-            .arg(out)))
+    EXPECT_TRUE(
+        plain.errText().contains(QStringLiteral("Saved \"%1\", but reading it back found %2")
+                                     .arg(out, QLatin1String(GetParam().found))))
         << plain.err.toStdString();
 
     const CliRun json = hide({QStringLiteral("--json")});
@@ -125,6 +133,12 @@ TEST_F(CliTest, HideThatReadsBackDifferentlyFails) {
     EXPECT_EQ(error[QStringLiteral("kind")].toString(), QStringLiteral("verify"));
     EXPECT_EQ(error[QStringLiteral("file")].toString(), out);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, TamperedTest,
+                         testing::Values(Tampered{"Bmp", "out.bmp", "other bytes from byte 57 on"},
+                                         Tampered{"Png", "out.png",
+                                                  "another colour at pixel (1, 0)"}),
+                         ByName());
 
 }  // namespace
 }  // namespace zarvik::test

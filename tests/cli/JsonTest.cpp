@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("report"), QStringLiteral("all")},
                              {QStringLiteral("curtext"), 14},
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 5")},
+                             {QStringLiteral("actual_chars"), 5},
                              {QStringLiteral("message"), kNull},
                              {QStringLiteral("text"), QString()},
                              {QStringLiteral("unmapped"), 0},
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("report"), QStringLiteral("all")},
                              {QStringLiteral("curtext"), 30},
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 21")},
+                             {QStringLiteral("actual_chars"), 21},
                              {QStringLiteral("message"), kNull},
                              {QStringLiteral("text"), QString()},
                              {QStringLiteral("unmapped"), 0},
@@ -108,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("report"), QStringLiteral("marker")},
                              {QStringLiteral("curtext"), 17},
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 9")},
+                             {QStringLiteral("actual_chars"), 9},
                              {QStringLiteral("message"),
                               QStringLiteral("Unable to apply the 'end of message' character.\r\n"
                                              "When read, this message will appear as incomplete, "
@@ -123,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("report"), QStringLiteral("cut")},
                              {QStringLiteral("curtext"), 17},
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 8")},
+                             {QStringLiteral("actual_chars"), 8},
                              {QStringLiteral("message"),
                               QStringLiteral("Unable to apply all text.  The textbox shows the "
                                              "actual amount.")},
@@ -137,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("report"), QStringLiteral("all")},
                              {QStringLiteral("curtext"), 15},
                              {QStringLiteral("label"), QStringLiteral("Actual Max Chars: 6")},
+                             {QStringLiteral("actual_chars"), 6},
                              {QStringLiteral("message"), kNull},
                              {QStringLiteral("text"), QString()},
                              {QStringLiteral("unmapped"), 0},
@@ -202,6 +207,7 @@ TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(Json(ObjectOf(one)),
               Json({{QStringLiteral("estimate"), QStringLiteral("Approx. Max Chars: 23")},
+                    {QStringLiteral("approx_chars"), 23},
                     {QStringLiteral("exact"), 23},
                     {QStringLiteral("max_change"), 3},
                     {QStringLiteral("sealed_bytes"), QJsonValue()}}));
@@ -211,14 +217,17 @@ TEST_F(JsonTest, CapacityForOneLevelAndForAll) {
     const QJsonObject object = ObjectOf(all);
     const QJsonArray estimates = object.value(QStringLiteral("estimate")).toArray();
     const QJsonArray exacts = object.value(QStringLiteral("exact")).toArray();
+    const QJsonArray approxes = object.value(QStringLiteral("approx_chars")).toArray();
     const QJsonArray sealed = object.value(QStringLiteral("sealed_bytes")).toArray();
     ASSERT_EQ(estimates.size(), 24);
     ASSERT_EQ(exacts.size(), 24);
+    ASSERT_EQ(approxes.size(), 24);
     ASSERT_EQ(sealed.size(), 24);
     for (int b = 1; b <= 24; ++b) {
         EXPECT_EQ(estimates[b - 1].toString(),
                   QStringLiteral("Approx. Max Chars: %1").arg(16 * b - 9));
         EXPECT_EQ(exacts[b - 1].toInteger(), 16 * b - 9);
+        EXPECT_EQ(approxes[b - 1].toInteger(), 16 * b - 9);
     }
     EXPECT_TRUE(sealed[3].isNull());
     EXPECT_EQ(sealed[4].toInteger(-1), 0);

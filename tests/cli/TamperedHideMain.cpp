@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 
 #include "HideCommand.h"
@@ -17,6 +18,16 @@ void FlipABit(const zarvik::FileName& saved) {
     file.putChar(static_cast<char>(byte ^ 1));
 }
 
+// Saves the PNG just saved again with one colour bit changed, as a program that re-saved the
+// picture would leave it: a valid PNG, but not the pixels written.
+void ChangeAPixel(const zarvik::FileName& saved) {
+    const QString path = QFile::decodeName(saved.bytes());
+    QImage picture(path, "PNG");
+    if (picture.isNull()) return;
+    picture.setPixel(1, 0, picture.pixel(1, 0) ^ 1u);
+    picture.save(path, "PNG");
+}
+
 }  // namespace
 
 // `hide` as zarvik-cli runs it, but the file saved changes between the save and its check:
@@ -24,8 +35,12 @@ void FlipABit(const zarvik::FileName& saved) {
 int main(int argc, char* argv[]) {
     const QCoreApplication app(argc, argv);
     return zarvik::RunHide(QCoreApplication::arguments(),
-                           [](const zarvik::PictureStore& store, const zarvik::FileName& saved) {
-                               FlipABit(saved);
-                               return store.CheckSavedFile(saved);
+                           [](const zarvik::PictureStore& store, const zarvik::FileName& saved,
+                              zarvik::SaveFormat format) {
+                               if (format == zarvik::SaveFormat::Png)
+                                   ChangeAPixel(saved);
+                               else
+                                   FlipABit(saved);
+                               return store.CheckSavedFile(saved, format);
                            });
 }

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "PictureStore.h"
+#include "QtPictures.h"
+#include "TextBox.h"
 #include "WindowDriver.h"
 #include "frmMain.h"
 
@@ -60,6 +62,35 @@ TEST_F(WindowFilesTest, SaveNeverReplacesANamedPipe) {
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Guards PNG from the window: a name ending in .png is saved as a PNG whose every pixel is
+// the working picture's, so a message applied reads back from it.
+TEST_F(WindowFilesTest, SaveAsPngKeepsTheMessage) {
+    window->txtText->setPlainText(QStringLiteral("in a PNG"));
+    TypePassword(QStringLiteral("A"));
+    window->cmdApply_Click();
+    const QImage applied = window->store().picture().copy();
+    const QString out = folder.filePath(QStringLiteral("out.png"));
+    Click(&frmMain::cmdSave_Click, out);
+    EXPECT_EQ(events, (QStringList{"busy", "idle", "beep"}));
+    EXPECT_TRUE(test::ReadAll(out).startsWith("\x89PNG"));
+
+    Click(&frmMain::cmdLoad_Click, out);
+    EXPECT_EQ(test::Colours(window->store().picture()), test::Colours(applied));
+    TypePassword(QStringLiteral("A"));
+    window->cmdRead_Click();
+    EXPECT_EQ(window->txtText->toPlainText(), QStringLiteral("in a PNG"));
+}
+
+// Guards the lossy name: refused with the reason before anything is written.
+TEST_F(WindowFilesTest, SaveRefusesANameThatWouldLoseTheMessage) {
+    const QString out = folder.filePath(QStringLiteral("holiday.jpg"));
+    Click(&frmMain::cmdSave_Click, out);
+    ASSERT_EQ(events.size(), 1) << events.join(u' ').toStdString();
+    EXPECT_TRUE(events[0].contains(u"a JPEG file would destroy the hidden message"))
+        << events[0].toStdString();
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 // Guards the damaged picture: it loads (what could be read is a picture), and once it is on

@@ -1079,6 +1079,9 @@ TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
     const QString pictures = LoadablePatterns().join(u';');
     EXPECT_TRUE(pictures.contains(u"*.jpg;*.png"_s) || pictures.contains(u"*.jpg;*.mng"_s))
         << pictures.toStdString();
+    // Phone photos too, which libheif reads.
+    EXPECT_TRUE(pictures.contains(u"*.heic"_s) && pictures.contains(u"*.avif"_s))
+        << pictures.toStdString();
     EXPECT_EQ(load.filter, u"All Pictures\0"_s + pictures +
                                u"\0"
                                "24-bit Bitmap Images (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0"_s);
@@ -1090,7 +1093,9 @@ TEST_F(WindowTest, DialogsAreAskedAsTheCommandsSay) {
 
     const DialogRequest& save = requests[1];
     EXPECT_EQ(save.title, "SAVE IMAGE");
-    EXPECT_EQ(save.filter, u"24-bit Bitmap Images (*.bmp)\0*.bmp\0\0\0\0"_s);
+    EXPECT_EQ(save.filter,
+              u"24-bit Bitmap Images (*.bmp)\0*.bmp\0"
+              "PNG Images, lossless and smaller (*.png)\0*.png\0\0\0\0"_s);
     EXPECT_EQ(save.filterIndex, 1);
     EXPECT_EQ(save.defaultExt, u".bmp\0\0"_s);
     EXPECT_EQ(save.initialDir, folderEnd);
