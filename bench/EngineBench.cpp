@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against a floor: one pass that rewrites the lowest bit of every pixel word of
 // the same buffer, the least any embedding must do. Password "A" visits every pixel, so
 // the floor and the engine touch the same words. Embedding runs with replacement and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image store on a 48-megapixel picture, beside two floors measured in the same run:
 // reading the BMP file's bytes into a buffer that is already touched (the least a load can
 // do) and one plain write of as many bytes as the saved file (the least a save can do). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's APPLY MESSAGE and READ MESSAGE against the engine's own work on the same
 // 48-megapixel picture and the same million-character text: what the window adds is
 // taking the text out of its box and putting it back. Typing into such a text, with its

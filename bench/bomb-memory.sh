@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory (maximum resident set) of zarvik-cli reading small files that claim huge
 # pictures, each from a file and the PNG also from a pipe, and of a pipe that gives a PNG's
 # header and then random bytes without end. Made in a temporary folder, never kept.

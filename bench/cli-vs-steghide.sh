@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zarvik-cli against steghide, as whole processes measured side by side in one run, on the
 # same 12-megapixel 24-bit BMP with a 1 KB text. `cat` of the picture stands beside them:
 # the floor for any tool that reads the file.

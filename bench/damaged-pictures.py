@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Counts the damaged pictures that zarvik-cli still loads without a word, and those whose OUT
 depends on what the heap held. Each of a set of damaged files (BMPs of every depth and RLE cut
 at several points or with hostile headers and codes, cut PNGs, GIFs and TIFFs) is hidden into

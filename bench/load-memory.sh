@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory (maximum resident set) of zarvik-cli loading the largest pictures: a
 # 250-megapixel float TIFF and a 20000 x 12500 BMP, from a file and from standard input. Made in a temporary folder, never kept.
 # Usage: bench/load-memory.sh path/to/zarvik-cli

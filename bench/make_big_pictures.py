@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the large pictures that bench/load-memory.sh measures, without giant files:
 a 250-megapixel TIFF of 32-bit float RGB whose strips all point at one deflated strip (a few
 kilobytes on disk), and a 20000 x 12500 24-bit BMP stored as a sparse file."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes small files that claim huge pictures, for bench/bomb-memory.sh: a 35-byte GIF and a
 PNG of a few hundred bytes claiming 15000 x 15000, uncompressed BMPs of 100 bytes at 8, 16 and
 32 bits and of 72 bytes at 1 bit, and a 1 KB RLE8 BMP claiming 16000 x 15600."""

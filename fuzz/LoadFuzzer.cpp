@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry point over the load path: the bytes of a file go through the same decoder
 // that LOAD IMAGE uses. Beyond "no crash, no sanitizer report" it checks what the store
 // relies on, that the fast BMP reader agrees with Qt's own BMP reader on every file that

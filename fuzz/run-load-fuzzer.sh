@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the load fuzzer with clang and runs it for the given time.
 #   fuzz/run-load-fuzzer.sh [seconds=1200] [extra libFuzzer options...]
 # New inputs go to build/fuzz/corpus (seeded from fuzz/corpus, which stays small); crashes,

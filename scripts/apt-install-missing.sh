@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs those of the Debian packages named that are missing, and only those, so a second
 # run costs nothing; with sudo when not root. Usage: apt-install-missing.sh WHO PACKAGE...
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, testing and running Zarvik need,
 # and only those that are missing, so a second run costs nothing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that making and checking the .deb need, on top of what
 # scripts/install-deps.sh installs for building: only those that are missing, so a second
 # run costs nothing. Kept apart because the tests and CI never make the package.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the sources' form: every tracked C++ file as .clang-format lays it out.
 # With a build folder (scripts/lint.sh build/test), also runs clang-tidy on the folders
 # that changed since BASE (default: the commit before the last), using that build's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the icon's PNG sizes from package/icons/zarvik.svg, for desktops that take no SVG.
 # The PNGs are committed, so building and installing need no SVG renderer; run this after
 # changing the SVG and commit what it writes.

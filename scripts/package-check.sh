@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the package as a user of a fresh Debian 12 would: installs build/package/zarvik_*.deb
 # with apt into a minimal Debian made with debootstrap (in a chroot, as root), and there asks
 # both programs their version, hides a text and reads it back, validates the desktop entry,

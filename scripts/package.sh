@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package build/package/zarvik_VERSION_ARCH.deb from an optimised build,
 # then checks it: the desktop entry, the AppStream metadata, and lintian (errors fail the
 # run; warnings are listed). scripts/package-check.sh then tries it on a fresh Debian.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/window.png: the window with a picture loaded and a text applied, on a virtual X
 # display.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian machine, checks the sources' form, builds Zarvik and runs every test
 # twice: once as a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's pixel loops work with masks, shifts and a bit window. This file keeps a
 // literal, slow model of the same commands built from the bit strings alone (one pixel at
 // a time through ReadPixel/GetBinary, GetLong/WritePixel, one bit at a time through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes each picture file named on the command line and prints one line for each: how the
 // load ended and a digest of the pixels. Run under different heap fillers
 // (MALLOC_PERTURB_), the lines must agree: a decoder that leaves a pixel unwritten shows the

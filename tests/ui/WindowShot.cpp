@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the window with a picture loaded through LOAD IMAGE and saves a screenshot of the
 // screen it is on, for the README. Usage: zarvik_window_shot PICTURE OUTPUT.png
 // `zarvik_window_shot --make-sample OUTPUT.png` writes a sample picture to load.

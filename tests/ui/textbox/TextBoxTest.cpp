@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message text box as a widget: what it paints, and the mouse, scroll bar, wheel, drops
 // and keys it hands its control. The editing itself is tested on the control alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message text box marks, as the user types, the characters that APPLY will not keep.
 #include <gtest/gtest.h>
 

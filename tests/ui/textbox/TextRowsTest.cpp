@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where text breaks into rows, with every character 10 pixels wide, how positions map onto
 // rows, and what a row shows.
 #include <gtest/gtest.h>
