@@ -291,7 +291,11 @@ struct OwnerCase {
     const char* result;
 };
 
-class OwnerTest : public ReplacingFileTest, public testing::WithParamInterface<OwnerCase> {};
+class OwnerTest : public ReplacingFileTest, public testing::WithParamInterface<OwnerCase> {
+  protected:
+    // The child's status when the other user cannot reach the test's folder.
+    static constexpr int kUnreachable = 3;
+};
 
 TEST_P(OwnerTest, OnlyWhatTheUserMayWrite) {
     const OwnerCase& row = GetParam();
@@ -315,10 +319,14 @@ TEST_P(OwnerTest, OnlyWhatTheUserMayWrite) {
                              ::setresuid(nobodyUser, nobodyUser, nobodyUser) != 0)) {
             return 1;
         }
+        // Where the folders above the test's are closed to others (a private TMPDIR, a root
+        // folder of mode 0700 in a container), the other user cannot get to it at all.
+        if (::access(folder_.Path({}).constData(), X_OK) != 0) return kUnreachable;
         test::Tell(tell, Replace(path, "new").toUtf8());
         return 0;
     });
     ASSERT_FALSE(end.signalled);
+    if (end.code == kUnreachable) GTEST_SKIP() << "another user cannot reach the test's folder";
     ASSERT_EQ(end.code, 0) << "cannot become nobody";
     EXPECT_EQ(QString::fromUtf8(end.said), QString::fromUtf8(row.result));
 
@@ -405,6 +413,9 @@ QString ReasonAsUser(const QByteArray& path) {
         ::close(pipe[0]);
         constexpr uid_t kNobody = 65534;
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(1);
+        // Folders above the test's may be closed to others (a private TMPDIR, a container's
+        // root of mode 0700): then this user cannot be asked.
+        if (::access(path.left(path.lastIndexOf('/')).constData(), X_OK) != 0) ::_exit(1);
         ReplacingFile file;
         const QByteArray reason = file.Open(FileName::FromBytes(path)).reason().toUtf8();
         const bool sent = ::write(pipe[1], reason.constData(),
