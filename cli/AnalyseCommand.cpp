@@ -32,7 +32,7 @@ Result<int> AnalyseOne(const QString& path, bool json, Batch& batch) {
     const StoreResult loaded = store.LoadPictureFile(name, &progress, Streams::Read);
     progress.Clear();
     if (!loaded.ok()) return Failure(FailureKind::Load, loaded.message(), name);
-    if (loaded.damaged()) console::Warn(loaded.message());
+    if (loaded.warns()) console::Warn(loaded.message());
 
     const detect::PictureAnalysis analysis = detect::Analyse(store.readOnlyRaster());
     const QString verdict = QString::fromUtf8(analysis.Verdict());

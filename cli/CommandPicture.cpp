@@ -10,7 +10,7 @@ Result<QString> LoadCommandPicture(PictureStore& store, const FileName& path,
     const StoreResult loaded = store.LoadPictureFile(path, &progress, Streams::Read);
     progress.Clear();
     if (!loaded.ok()) return Failure(FailureKind::Load, loaded.message(), path);
-    if (loaded.damaged()) console::Warn(loaded.message());
+    if (loaded.warns()) console::Warn(loaded.message());
     if (const Result<void> fits = PasswordFits(password.codes.size(), store.W(), path); !fits)
         return fits.failure();
     return loaded.message();

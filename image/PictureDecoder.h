@@ -19,7 +19,7 @@ namespace zarvik {
 //
 // What the libraries say while decoding is caught and never reaches the terminal: a file
 // they could not read fails with a reason, and one they read in part loads with a warning
-// (StoreResult::damaged()).
+// (StoreResult::warns()).
 class PictureDecoder {
   public:
     // A picture of 250 megapixels takes 1 GB as working pixels, and as much again once

@@ -64,7 +64,7 @@ class PictureStore {
     // its size, and the backup shares it. Writes to the previous picture are dropped.
     // `progress`, when given, follows the reading of the file. Anything but a regular file
     // is refused unless `streams` allows reading it; a picture that loads from a damaged
-    // file comes with a warning (StoreResult::damaged()).
+    // file comes with a warning (StoreResult::warns()).
     StoreResult LoadPictureFile(const FileName& path, ProgressSink* progress = nullptr,
                                 Streams streams = Streams::Refuse);
 

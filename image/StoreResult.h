@@ -31,8 +31,6 @@ class [[nodiscard]] StoreResult {
     // Plain words for the user that name the file and the reason; when ok(), empty, or the
     // warning about a picture that loaded but is damaged.
     const QString& message() const { return message_; }
-    // Ok, but the user should know: the file was damaged and only part of it could be read.
-    bool damaged() const { return ok() && !message_.isEmpty(); }
     // Ok, with a warning the user should see: a picture that loaded from a damaged file, or a
     // save that left the old picture under the file's other names.
     bool warns() const { return ok() && !message_.isEmpty(); }

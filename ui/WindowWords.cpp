@@ -7,14 +7,10 @@
 
 namespace zarvik::words {
 
-QString Count(std::int64_t n, const QString& one, const QString& many) {
-    return Counted(n, one, many);
-}
-
 namespace {
 
 QString Characters(std::int64_t n) {
-    return Count(n, QStringLiteral("character"), QStringLiteral("characters"));
+    return Counted(n, QStringLiteral("character"), QStringLiteral("characters"));
 }
 
 }  // namespace

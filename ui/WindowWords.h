@@ -9,10 +9,6 @@
 
 namespace zarvik::words {
 
-// A count and its noun, "1 character", "92,084 characters": digits grouped as every message
-// of the program groups them.
-QString Count(std::int64_t n, const QString& one, const QString& many);
-
 // Why the password box refused a character.
 QString OnlyLettersAndDigits();
 QString PasswordFull(int limit);

@@ -450,7 +450,7 @@ bool frmMain::LoadFromPath(const QString& path) {
     lblStatus->Show(words::Loaded(store_.W(), store_.H(), loadedKind_.alpha()));
     Beep();
     // Only now: the picture the warning speaks of is on the screen.
-    if (loaded.damaged()) Tell(loaded.message());
+    if (loaded.warns()) Tell(loaded.message());
     return true;
 }
 

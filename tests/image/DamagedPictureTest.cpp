@@ -45,10 +45,10 @@ TEST_P(DamagedPictureTest, IsSaidToBeDamaged) {
     EXPECT_EQ(leaked, "");
     switch (GetParam().outcome) {
         case Outcome::Loads:
-            EXPECT_TRUE(result.ok() && !result.damaged()) << result.message().toStdString();
+            EXPECT_TRUE(result.ok() && !result.warns()) << result.message().toStdString();
             break;
         case Outcome::LoadsDamaged:
-            EXPECT_TRUE(result.damaged()) << result.message().toStdString();
+            EXPECT_TRUE(result.warns()) << result.message().toStdString();
             EXPECT_TRUE(result.message().contains(path));
             EXPECT_TRUE(result.message().contains(u"damaged"));
             EXPECT_EQ(store.state(), PictureStore::State::Loaded);

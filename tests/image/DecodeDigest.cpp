@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
                                           qsizetype{decoded.picture.width()} * 4));
         }
         std::printf("%s %d %d %s\n", argv[i], static_cast<int>(decoded.result.kind()),
-                    decoded.result.damaged() ? 1 : 0, digest.result().toHex().constData());
+                    decoded.result.warns() ? 1 : 0, digest.result().toHex().constData());
     }
     return 0;
 }

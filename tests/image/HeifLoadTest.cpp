@@ -129,7 +129,7 @@ TEST_P(HeifOrientationTest, LoadsTurnedAsTheFileSays) {
     if (bytes.isEmpty()) GTEST_SKIP() << "no " << FormatName(GetParam().format) << " encoder here";
     const DecodedPicture decoded = Decode(bytes);
     ASSERT_TRUE(decoded.result.ok()) << decoded.result.message().toStdString();
-    EXPECT_FALSE(decoded.result.damaged());
+    EXPECT_FALSE(decoded.result.warns());
     const QImage& picture = decoded.picture;
     EXPECT_EQ(picture.format(), QImage::Format_RGBX8888);
     ASSERT_EQ(picture.size(), GetParam().size);

@@ -96,10 +96,10 @@ TEST_P(ReasonTest, NamesTheRealCause) {
     const std::string message = result.message().toStdString();
     switch (GetParam().outcome) {
         case Outcome::Loads:
-            EXPECT_TRUE(result.ok() && !result.damaged()) << message;
+            EXPECT_TRUE(result.ok() && !result.warns()) << message;
             break;
         case Outcome::Warns:
-            EXPECT_TRUE(result.damaged()) << message;
+            EXPECT_TRUE(result.warns()) << message;
             break;
         case Outcome::Refused:
             EXPECT_FALSE(result.ok()) << message;

@@ -80,7 +80,7 @@ const char* OutcomeName(Outcome outcome) {
 
 Outcome OutcomeOf(const DecodedPicture& decoded) {
     if (!decoded.result.ok()) return Outcome::Refused;
-    return decoded.result.damaged() ? Outcome::LoadsDamaged : Outcome::Loads;
+    return decoded.result.warns() ? Outcome::LoadsDamaged : Outcome::Loads;
 }
 
 struct BmpCase {
