@@ -40,10 +40,12 @@ constexpr const auto& SpreadTable() {
 // processor has one.
 using FourWords = std::uint32_t __attribute__((vector_size(16)));
 
-template <int Level, int FixedStep>
+// `Whole` as for ChunkCutter::PutRun: `keep` is then 0, and known to be.
+template <int Level, int FixedStep, bool Whole>
 void Spread(const unsigned char* bytes, std::int64_t count, std::uint32_t* words,
-            std::ptrdiff_t runtimeStep, std::uint32_t keep) {
+            std::ptrdiff_t runtimeStep, std::uint32_t runtimeKeep) {
     const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
+    const std::uint32_t keep = Whole ? 0u : runtimeKeep;
     constexpr int kPerByte = 8 / Level;
     const auto& table = SpreadTable<Level>();
     for (std::int64_t b = 0; b < count; ++b) {
@@ -85,12 +87,54 @@ void Gather(const std::uint32_t* words, std::ptrdiff_t runtimeStep, std::int64_t
 void ChunkCutter::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
     // A constant step lets the compiler turn the contiguous case into vector code.
     if (step == 1)
-        PutRun<1>(words, step, count);
+        PutRun<1, false>(words, step, count);
     else
-        PutRun<0>(words, step, count);
+        PutRun<0, false>(words, step, count);
 }
 
-template <int FixedStep>
+void ChunkCutter::Cut(std::uint32_t* chunks, std::int64_t count) {
+    PutRun<1, true>(chunks, 1, count);
+}
+
+void ChunkCutter::CutBits(unsigned char* bits, std::int64_t at, std::int64_t count) {
+    std::int64_t position = position_;
+    std::int64_t i = 0;
+    // One bit: zero after the end of the bytes.
+    const auto copyBit = [&] {
+        const bool one =
+            position < size() * 8 && ((data()[position >> 3] << (position & 7)) & 0x80);
+        const std::int64_t to = at + i;
+        const auto mask = static_cast<unsigned char>(0x80u >> (to & 7));
+        bits[to >> 3] =
+            static_cast<unsigned char>(one ? bits[to >> 3] | mask : bits[to >> 3] & ~mask);
+    };
+    // One bit at a time until the output is on a byte boundary.
+    for (; i < count && ((at + i) & 7) != 0; ++i, ++position) copyBit();
+    // Then whole bytes: copied where the input is on a boundary too, else each made of two
+    // neighbours while two remain. Locals: `bits` could alias the members.
+    const std::int64_t left = std::max<std::int64_t>(size() - (position >> 3), 0);
+    const unsigned char* from = data() + (size() - left);
+    unsigned char* to = bits + ((at + i) >> 3);
+    std::int64_t whole = std::min((count - i) / 8, left);
+    if ((position & 7) == 0) {
+        std::memcpy(to, from, static_cast<std::size_t>(whole));
+    } else {
+        whole = std::min(whole, left - 1);
+        const int shift = static_cast<int>(position & 7);
+        for (std::int64_t k = 0; k < whole; ++k)
+            to[k] = static_cast<unsigned char>((from[k] << shift) | (from[k + 1] >> (8 - shift)));
+    }
+    if (whole > 0) {
+        i += 8 * whole;
+        position += 8 * whole;
+    }
+    for (; i < count; ++i, ++position) copyBit();
+    position_ = position;
+    if (copy_ != nullptr)
+        CopyUpTo(static_cast<std::size_t>(std::min((position_ + 7) >> 3, size())));
+}
+
+template <int FixedStep, bool Whole>
 void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::int64_t count) {
     const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
     // A local position stays in a register: `words` could alias a member.
@@ -102,35 +146,35 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
     };
     if ((position & 7) == 0) {
         if (8 % level_ == 0)
-            advance(PutByteParts<FixedStep>(words, step, count, position));
+            advance(PutByteParts<FixedStep, Whole>(words, step, count, position));
         else if (level_ % 8 == 0)
-            advance(PutWholeBytes<FixedStep>(words, step, count, position));
+            advance(PutWholeBytes<FixedStep, Whole>(words, step, count, position));
     }
-    advance(PutFromWindow<FixedStep>(words, step, count, position));
-    advance(PutNearEnd(words, step, count, position));
+    advance(PutFromWindow<FixedStep, Whole>(words, step, count, position));
+    advance(PutNearEnd<Whole>(words, step, count, position));
     position_ = position;
     if (copy_ != nullptr)
         CopyUpTo(static_cast<std::size_t>(std::min((position_ + 7) >> 3, size())));
 }
 
 // A level that divides 8, from a byte boundary: each byte fills 8 / level pixels whole.
-template <int FixedStep>
+template <int FixedStep, bool Whole>
 std::int64_t ChunkCutter::PutByteParts(std::uint32_t* words, std::ptrdiff_t step,
                                        std::int64_t count, std::int64_t position) const {
     const int perByte = 8 / level_;
     const unsigned char* from = data() + (position >> 3);
     const std::int64_t bytes = std::min<std::int64_t>(
         count / perByte, std::max<std::int64_t>(size() - (position >> 3), 0));
-    const std::uint32_t kept = keep();
+    const std::uint32_t kept = keep<Whole>();
     switch (level_) {
         case 1:
-            Spread<1, FixedStep>(from, bytes, words, step, kept);
+            Spread<1, FixedStep, Whole>(from, bytes, words, step, kept);
             break;
         case 2:
-            Spread<2, FixedStep>(from, bytes, words, step, kept);
+            Spread<2, FixedStep, Whole>(from, bytes, words, step, kept);
             break;
         case 4:
-            Spread<4, FixedStep>(from, bytes, words, step, kept);
+            Spread<4, FixedStep, Whole>(from, bytes, words, step, kept);
             break;
         default:
             for (std::int64_t b = 0; b < bytes; ++b)
@@ -141,7 +185,7 @@ std::int64_t ChunkCutter::PutByteParts(std::uint32_t* words, std::ptrdiff_t step
 
 // Whole bytes per pixel, from a byte boundary: read four big-endian bytes and keep the
 // leading ones, wherever four remain.
-template <int FixedStep>
+template <int FixedStep, bool Whole>
 std::int64_t ChunkCutter::PutWholeBytes(std::uint32_t* words, std::ptrdiff_t step,
                                         std::int64_t count, std::int64_t position) {
     const int shift = 32 - level_;
@@ -150,9 +194,10 @@ std::int64_t ChunkCutter::PutWholeBytes(std::uint32_t* words, std::ptrdiff_t ste
     const std::int64_t room = size() - static_cast<std::int64_t>(at) - 4;
     const std::int64_t n = std::min(count, room < 0 ? 0 : room / width + 1);
     const unsigned char* from = data() + at;
-    const std::uint32_t kept = keep();
+    const std::uint32_t kept = keep<Whole>();
     std::int64_t i = 0;
-    if (FixedStep == 1 && level_ == 24) {
+    // The three-byte path keeps each word's top byte, which a whole chunk clears.
+    if (FixedStep == 1 && level_ == 24 && !Whole) {
         const std::int64_t available = size() - static_cast<std::int64_t>(at);
         if (copy_ != nullptr) {
             // Everything before `from` is copied already: a whole byte position is where
@@ -173,14 +218,14 @@ std::int64_t ChunkCutter::PutWholeBytes(std::uint32_t* words, std::ptrdiff_t ste
 }
 
 // Any level from any bit: a 64-bit window, wherever eight bytes remain.
-template <int FixedStep>
+template <int FixedStep, bool Whole>
 std::int64_t ChunkCutter::PutFromWindow(std::uint32_t* words, std::ptrdiff_t runtimeStep,
                                         std::int64_t count, std::int64_t position) const {
     const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
     const unsigned char* bytes = data();
     const std::int64_t end = size();
     const int level = level_;
-    const std::uint32_t kept = keep();
+    const std::uint32_t kept = keep<Whole>();
     std::int64_t i = 0;
     for (; i < count && (position >> 3) + 8 <= end; ++i, position += level) {
         std::uint64_t window = 0;
@@ -193,9 +238,10 @@ std::int64_t ChunkCutter::PutFromWindow(std::uint32_t* words, std::ptrdiff_t run
 }
 
 // The last few bytes, then zero bits: one chunk at a time, reading no byte past the end.
+template <bool Whole>
 std::int64_t ChunkCutter::PutNearEnd(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                                      std::int64_t position) const {
-    const std::uint32_t kept = keep();
+    const std::uint32_t kept = keep<Whole>();
     for (std::int64_t i = 0; i < count; ++i, position += level_) {
         // Up to 24 bits from any bit position: at most four bytes are involved.
         const auto first = static_cast<std::size_t>(position >> 3);

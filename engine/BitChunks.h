@@ -26,6 +26,12 @@ class ChunkCutter {
 
     // The next `count` chunks into words[0], words[step], ...
     void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
+    // The next `count` chunks as whole words, chunks[i] = chunk i, for a caller that places
+    // them itself: nothing to keep, so nothing is read back.
+    void Cut(std::uint32_t* chunks, std::int64_t count);
+    // At level 1: the next `count` chunks as a bit stream, from bit `at` of `bits` on, most
+    // significant first, as the bytes hold them. Bits of `bits` outside the range stay.
+    void CutBits(unsigned char* bits, std::int64_t at, std::int64_t count);
 
     // How many of the bytes are in `copy` so far.
     std::size_t copied() const { return copied_; }
@@ -33,20 +39,22 @@ class ChunkCutter {
     void CopyRest() { CopyUpTo(bytes_.size()); }
 
   private:
-    template <int FixedStep>
+    // `Whole`: each chunk is written as the whole word (Cut), not merged into it (Put).
+    template <int FixedStep, bool Whole>
     void PutRun(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
 
     // The four ways of filling pixels, fastest first. Each fills as many of the `count`
     // pixels as it can, starting at bit `position` of the bytes, and returns how many.
-    template <int FixedStep>
+    template <int FixedStep, bool Whole>
     std::int64_t PutByteParts(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                               std::int64_t position) const;
-    template <int FixedStep>
+    template <int FixedStep, bool Whole>
     std::int64_t PutWholeBytes(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                                std::int64_t position);
-    template <int FixedStep>
+    template <int FixedStep, bool Whole>
     std::int64_t PutFromWindow(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                                std::int64_t position) const;
+    template <bool Whole>
     std::int64_t PutNearEnd(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                             std::int64_t position) const;
 
@@ -54,8 +62,12 @@ class ChunkCutter {
         return reinterpret_cast<const unsigned char*>(bytes_.data());
     }
     std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
-    // The bits of a pixel word that a chunk leaves alone.
-    std::uint32_t keep() const { return ~((1u << level_) - 1); }
+    // The bits of a pixel word that a chunk leaves alone: none where it is the whole word,
+    // which the compiler then neither reads nor masks.
+    template <bool Whole>
+    std::uint32_t keep() const {
+        return Whole ? 0u : ~((1u << level_) - 1);
+    }
     void CopyUpTo(std::size_t end);
 
     std::string_view bytes_;

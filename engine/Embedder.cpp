@@ -62,9 +62,6 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
     const std::int64_t needed = (totalBits + level - 1) / level;
 
     PayloadCutter cutter(text, level, state.msg);
-    const auto replace = [&](std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
-        cutter.Put(words, step, count);
-    };
     // Where the level's bits fill whole channels, matching has no choice to make.
     std::optional<SystemRandomBits> systemCoins;
     std::optional<LowBitsMatcher> matcher;
@@ -82,9 +79,9 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
         const std::int64_t got = walker.Advance(
             block, [&](std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
                 if (matcher)
-                    matcher->Put(words, step, count, replace);
+                    matcher->Put(words, step, count, cutter);
                 else
-                    replace(words, step, count);
+                    cutter.Put(words, step, count);
             });
         visited += got;
         const std::int64_t curtext = std::min(visited * level, totalBits) / 8 + 1;

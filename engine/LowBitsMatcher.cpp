@@ -16,13 +16,46 @@
 
 namespace zarvik {
 
+namespace {
+
+// Level 1 packs its chunks as bits where the kernel that reads them can run.
+bool PackedAt(int level) {
+#if defined(__x86_64__) || defined(__i386__)
+    return level == 1 && UsableVectors() == Vectors::Avx512;
+#else
+    (void)level;
+    return false;
+#endif
+}
+
+}  // namespace
+
 LowBitsMatcher::LowBitsMatcher(int level, RandomBits& random)
     : random_(random),
       shift_(8 * (level / 8)),
       full_(1 << (level % 8)),
-      keep_(~((1u << level) - 1)) {
+      keep_(~((1u << level) - 1)),
+      packed_(PackedAt(level)) {
     if (!HasFreedom(level) || level < 1 || level > 23)
         throw std::invalid_argument("matching needs a level that covers part of a channel");
+}
+
+void LowBitsMatcher::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
+                         PayloadCutter& cutter) {
+    while (count > 0) {
+        const std::int64_t n = std::min(count, kPiece);
+        // At most one coin a pixel.
+        if (kBufferBits - nextCoin_ < n) Refill();
+        if (packed_) {
+            cutter.CutBits(bits_.data(), n);
+            nextCoin_ += MatchPacked(words, step, n);
+        } else {
+            cutter.Cut(chunks_.data(), n);
+            nextCoin_ += Match(words, step, n);
+        }
+        words += n * step;
+        count -= n;
+    }
 }
 
 void LowBitsMatcher::Refill() {
@@ -250,6 +283,58 @@ __attribute__((target("arch=x86-64-v4"))) std::int64_t MatchAvx512(std::uint32_t
     return MatchEach<Shift>(words + i * step, step, count - i,
                             {chunks + i, coins, coin, in.keep, in.full}, coin);
 }
+
+// Level 1, where every change is a tie: a pixel whose lowest bit must change moves by one,
+// down on a coin of 1 and up on a coin of 0, or the one way that stays within 0 to 255.
+// The chunks come packed, a bit a pixel, so that cutting them costs a copy of the text's
+// bytes rather than a word a pixel, and the kernel has half the instructions of the
+// general one: at level 1, the level that hides least visibly, matching then costs little
+// more than the pass over the picture that replacement makes.
+constexpr auto kReversed = [] {
+    std::array<unsigned char, 256> reversed{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int k = 0; k < 8; ++k)
+            if ((byte >> k) & 1) reversed[byte] |= static_cast<unsigned char>(0x80 >> k);
+    return reversed;
+}();
+
+__attribute__((target("arch=x86-64-v4"))) std::int64_t MatchLevelOneAvx512(
+    std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, const unsigned char* bits,
+    const unsigned char* coins, std::int64_t coin) {
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i red = _mm512_set1_epi32(0xFF);
+    std::int64_t i = 0;
+    if (step == 1) {
+        for (; i + 16 <= count; i += 16) {
+            __builtin_prefetch(words + i + kFetchAhead, 1);
+            const __m512i old = _mm512_loadu_si512(words + i);
+            // Lane k's bit is bit k: the first pixel takes the highest bit of a byte.
+            const unsigned wanted = kReversed[bits[i / 8]] | (kReversed[bits[i / 8 + 1]] << 8);
+            const unsigned changes = wanted ^ _cvtmask16_u32(_mm512_test_epi32_mask(old, one));
+            const unsigned heads = _pdep_u32(CoinWindow(coins, coin), changes);
+            coin += std::popcount(changes);
+            const unsigned atZero = _cvtmask16_u32(_mm512_testn_epi32_mask(old, red));
+            const unsigned atTop =
+                _cvtmask16_u32(_mm512_cmpeq_epi32_mask(_mm512_and_si512(old, red), red));
+            const unsigned down = (heads & ~atZero) | (changes & atTop);
+            const unsigned up = changes & ~down;
+            __m512i after = _mm512_mask_sub_epi32(old, _cvtu32_mask16(down), old, one);
+            after = _mm512_mask_add_epi32(after, _cvtu32_mask16(up), after, one);
+            _mm512_storeu_si512(words + i, after);
+        }
+    }
+    for (; i < count; ++i) {
+        std::uint32_t& word = words[i * step];
+        const unsigned wanted = (bits[i >> 3] >> (7 - (i & 7))) & 1;
+        if ((word & 1) == wanted) continue;
+        const std::uint32_t value = word & 0xFF;
+        const bool heads = ((coins[coin >> 3] >> (coin & 7)) & 1) != 0;
+        ++coin;
+        const bool down = value == 0xFF || (heads && value != 0);
+        word = down ? word - 1 : word + 1;
+    }
+    return coin;
+}
 #endif
 
 template <std::uint32_t Shift>
@@ -269,6 +354,19 @@ std::int64_t MatchAt(std::uint32_t* words, std::ptrdiff_t step, std::int64_t cou
 }
 
 }  // namespace
+
+std::int64_t LowBitsMatcher::MatchPacked(std::uint32_t* words, std::ptrdiff_t step,
+                                         std::int64_t count) const {
+#if defined(__x86_64__) || defined(__i386__)
+    return MatchLevelOneAvx512(words, step, count, bits_.data(), coins_.data(), nextCoin_) -
+           nextCoin_;
+#else
+    (void)words;
+    (void)step;
+    (void)count;
+    throw std::logic_error("packed chunks need AVX-512");
+#endif
+}
 
 std::int64_t LowBitsMatcher::Match(std::uint32_t* words, std::ptrdiff_t step,
                                    std::int64_t count) const {

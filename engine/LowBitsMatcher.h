@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "PayloadCutter.h"
 #include "RandomBits.h"
 
 namespace zarvik {
@@ -20,8 +21,8 @@ namespace zarvik {
 // nearer its old value, staying within 0 to 255. Where both ways are equally near (a tie),
 // a coin decides, so that no direction betrays the message.
 //
-// The matcher has the replacing cutter write each piece's chunks into a buffer of its own,
-// then writes each pixel once: its low bits replaced, and the partly covered channel moved.
+// The matcher has the cutter write each piece's chunks into a buffer of its own, then
+// writes each pixel once: its low bits replaced, and the partly covered channel moved.
 // Coin tosses come from the random source in blocks, and each tie takes the next one in
 // walk order; other pixels take none, which halves what the generator makes at level 1 and
 // leaves little for it to make at higher levels. A block's coins that a piece might not
@@ -35,20 +36,9 @@ class LowBitsMatcher {
     // `level` must have freedom; `random` must outlive the matcher.
     LowBitsMatcher(int level, RandomBits& random);
 
-    // Writes the chunks that `replace(words, step, n)` writes, matched, into the run's
-    // `count` words; `replace` is called over words of the matcher's own, in pieces.
-    template <class Replace>
-    void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, Replace&& replace) {
-        while (count > 0) {
-            const std::int64_t n = std::min(count, kPiece);
-            // At most one coin a pixel.
-            if (kBufferBits - nextCoin_ < n) Refill();
-            replace(chunks_.data(), std::ptrdiff_t{1}, n);
-            nextCoin_ += Match(words, step, n);
-            words += n * step;
-            count -= n;
-        }
-    }
+    // Writes the cutter's next `count` chunks, matched, into the run's `count` words. The
+    // cutter writes them into buffers of the matcher's own, a piece at a time.
+    void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, PayloadCutter& cutter);
 
   private:
     // Small enough that the piece is still in the first-level cache when it is matched.
@@ -59,13 +49,16 @@ class LowBitsMatcher {
     void Refill();
     // Matches the piece; returns how many coins it took.
     std::int64_t Match(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const;
+    // The same from packed chunks (level 1).
+    std::int64_t MatchPacked(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const;
 
     RandomBits& random_;
     int shift_;           // where the partly covered channel starts in the word
     int full_;            // 2^b: the move that keeps the channel's covered bits
     std::uint32_t keep_;  // the bits of a word that replacement leaves
-    // The cutter writes only the low bits, so the others stay 0 and each word is the chunk.
+    bool packed_;         // chunks cut as bits into bits_, not as words into chunks_
     std::array<std::uint32_t, kPiece> chunks_{};
+    std::array<unsigned char, kPiece / 8> bits_{};
     // The spare bytes let a step read four bytes wherever its coins start.
     std::array<unsigned char, kBufferBits / 8 + 4> coins_{};
     std::int64_t nextCoin_ = kBufferBits;  // in bits

@@ -45,19 +45,37 @@ PayloadCutter::PayloadCutter(std::string_view text, int level, std::string& msg)
     runs_.push_back({ChunkCutter(payload.substr(tailStart), level), kNoEnd});
 }
 
-void PayloadCutter::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
-    while (count > 0) {
+template <class Take>
+void PayloadCutter::Feed(std::int64_t count, Take&& take) {
+    for (std::int64_t done = 0; done < count;) {
         Run& run = runs_[current_];
-        const std::int64_t take = std::min(count, run.pixels - cutInRun_);
-        run.cutter.Put(words, step, take);
-        words += take * step;
-        count -= take;
-        cutInRun_ += take;
+        const std::int64_t n = std::min(count - done, run.pixels - cutInRun_);
+        take(run.cutter, done, n);
+        done += n;
+        cutInRun_ += n;
         if (cutInRun_ == run.pixels) {
             ++current_;
             cutInRun_ = 0;
         }
     }
+}
+
+void PayloadCutter::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
+    Feed(count, [&](ChunkCutter& cutter, std::int64_t done, std::int64_t take) {
+        cutter.Put(words + done * step, step, take);
+    });
+}
+
+void PayloadCutter::Cut(std::uint32_t* chunks, std::int64_t count) {
+    Feed(count, [&](ChunkCutter& cutter, std::int64_t done, std::int64_t take) {
+        cutter.Cut(chunks + done, take);
+    });
+}
+
+void PayloadCutter::CutBits(unsigned char* bits, std::int64_t count) {
+    Feed(count, [&](ChunkCutter& cutter, std::int64_t done, std::int64_t take) {
+        cutter.CutBits(bits, done, take);
+    });
 }
 
 void PayloadCutter::Finish() {

@@ -37,6 +37,11 @@ class PayloadCutter {
     // The next `count` chunks into words[0], words[step], ..., then zero bits once the
     // payload has ended, as ChunkCutter does.
     void Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count);
+    // The same chunks as whole words, as ChunkCutter::Cut.
+    void Cut(std::uint32_t* chunks, std::int64_t count);
+    // At level 1: the same chunks packed as bits, as ChunkCutter::CutBits from bit 0 of
+    // `bits` on.
+    void CutBits(unsigned char* bits, std::int64_t count);
 
     // Copies into `msg` the part of the text that no pixel has taken.
     void Finish();
@@ -46,6 +51,11 @@ class PayloadCutter {
         ChunkCutter cutter;
         std::int64_t pixels;  // pixels that the run fills exactly; the last run has no end
     };
+
+    // Hands the next `count` chunks to the runs' cutters in turn, as take(cutter, done,
+    // n): n chunks of the run's cutter, after `done` of the `count`.
+    template <class Take>
+    void Feed(std::int64_t count, Take&& take);
 
     std::vector<Run> runs_;
     std::size_t current_ = 0;

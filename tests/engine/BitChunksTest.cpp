@@ -81,5 +81,52 @@ TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
     }
 }
 
+// Cut gives each chunk as a whole word, and at level 1 CutBits gives the chunks packed, bit
+// for bit as the bytes hold them: both in runs of any length, so that the bytes' bit
+// position and the packed output's fall anywhere against byte boundaries, and past the
+// end of the bytes (zero bits). Packed bits outside each run must stay as they were.
+TEST(BitChunksTest, CutAndCutBitsGiveThePutChunks) {
+    std::mt19937 rng(78);
+    for (int level = 1; level <= 24; ++level) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " round " << round);
+            std::string bytes(1 + rng() % 300, '\0');
+            for (char& c : bytes) c = static_cast<char>(rng());
+            const std::size_t pixels = (bytes.size() * 8 + level - 1) / level + rng() % 20;
+            std::vector<std::uint32_t> put(pixels);
+            ChunkCutter(bytes, level).Put(put.data(), 1, static_cast<std::int64_t>(pixels));
+
+            std::vector<std::uint32_t> cut(pixels, 0xDEADBEEFu);
+            ChunkCutter wholes(bytes, level);
+            for (std::size_t done = 0; done < pixels;) {
+                const std::size_t run = std::min<std::size_t>(1 + rng() % 90, pixels - done);
+                wholes.Cut(cut.data() + done, static_cast<std::int64_t>(run));
+                done += run;
+            }
+            ASSERT_EQ(cut, put);
+            if (level != 1) continue;
+
+            ChunkCutter packed(bytes, level);
+            for (std::size_t done = 0; done < pixels;) {
+                const std::size_t run = std::min<std::size_t>(1 + rng() % 90, pixels - done);
+                const std::size_t at = rng() % 16;
+                std::vector<unsigned char> bits((at + run + 7) / 8 + 1);
+                for (auto& b : bits) b = static_cast<unsigned char>(rng());
+                const std::vector<unsigned char> before = bits;
+                packed.CutBits(bits.data(), static_cast<std::int64_t>(at),
+                               static_cast<std::int64_t>(run));
+                for (std::size_t k = 0; k < bits.size() * 8; ++k) {
+                    const bool got = (bits[k / 8] >> (7 - k % 8)) & 1;
+                    const bool inRun = k >= at && k < at + run;
+                    const bool expected =
+                        inRun ? put[done + k - at] != 0 : ((before[k / 8] >> (7 - k % 8)) & 1) != 0;
+                    ASSERT_EQ(got, expected) << "bit " << k << " of a run from " << at;
+                }
+                done += run;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarvik
