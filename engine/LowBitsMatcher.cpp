@@ -16,26 +16,12 @@
 
 namespace zarvik {
 
-namespace {
-
-// Level 1 packs its chunks as bits where the kernel that reads them can run.
-bool PackedAt(int level) {
-#if defined(__x86_64__) || defined(__i386__)
-    return level == 1 && UsableVectors() == Vectors::Avx512;
-#else
-    (void)level;
-    return false;
-#endif
-}
-
-}  // namespace
-
 LowBitsMatcher::LowBitsMatcher(int level, RandomBits& random)
     : random_(random),
       shift_(8 * (level / 8)),
       full_(1 << (level % 8)),
       keep_(~((1u << level) - 1)),
-      packed_(PackedAt(level)) {
+      packed_(level == 1) {
     if (!HasFreedom(level) || level < 1 || level > 23)
         throw std::invalid_argument("matching needs a level that covers part of a channel");
 }
@@ -219,6 +205,69 @@ ZARVIK_INLINE std::int64_t MatchRun(std::uint32_t* words, std::ptrdiff_t step, s
                             {chunks + i, coins, coin, keep, full}, coin);
 }
 
+// Level 1, where every change is a tie: a pixel whose lowest bit must change moves by one,
+// down on a coin of 1 and up on a coin of 0, or the one way that stays within 0 to 255.
+// The chunks come packed, a bit a pixel, so that cutting them costs a copy of the text's
+// bytes rather than a word a pixel, and a step has about half the work of the general
+// kernel's: at level 1, the level that hides least visibly, matching then costs little
+// more than replacement's own pass over the picture.
+constexpr auto kReversed = [] {
+    std::array<unsigned char, 256> reversed{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int k = 0; k < 8; ++k)
+            if ((byte >> k) & 1) reversed[byte] |= static_cast<unsigned char>(0x80 >> k);
+    return reversed;
+}();
+
+// One pixel at a time, pixels `from` to `count`; returns where the coins end.
+ZARVIK_INLINE std::int64_t MatchLevelOneEach(std::uint32_t* words, std::ptrdiff_t step,
+                                             std::int64_t from, std::int64_t count,
+                                             const unsigned char* bits, const unsigned char* coins,
+                                             std::int64_t coin) {
+    for (std::int64_t i = from; i < count; ++i) {
+        std::uint32_t& word = words[i * step];
+        const unsigned wanted = (bits[i >> 3] >> (7 - (i & 7))) & 1;
+        if ((word & 1) == wanted) continue;
+        const std::uint32_t value = word & 0xFF;
+        const bool heads = ((coins[coin >> 3] >> (coin & 7)) & 1) != 0;
+        ++coin;
+        const bool down = value == 0xFF || (heads && value != 0);
+        word = down ? word - 1 : word + 1;
+    }
+    return coin;
+}
+
+// Eight at a time in vectors, a byte of packed chunks a step, the coins put in place by
+// the table of the general kernel. A true lane is -1, so subtracting the ups and adding
+// the downs moves each value by one.
+ZARVIK_INLINE std::int64_t MatchLevelOneRun(std::uint32_t* words, std::ptrdiff_t step,
+                                            std::int64_t count, const unsigned char* bits,
+                                            const unsigned char* coins, std::int64_t coin) {
+    const Words laneBit = {1, 2, 4, 8, 16, 32, 64, 128};
+    std::int64_t i = 0;
+    if (step == 1) {
+        for (; i + kLanes <= count; i += kLanes) {
+            __builtin_prefetch(words + i + kFetchAhead, 1);
+            Words old;
+            std::memcpy(&old, words + i, sizeof old);
+            const Words wanted = Words{} + kReversed[bits[i / 8]];
+            const Signed changes = (Signed)((wanted & laneBit) != 0) ^ -(Signed)(old & 1);
+            const unsigned changed = LaneMask(changes);
+            Words select;
+            std::memcpy(&select, kCoinSelect[changed].data(), sizeof select);
+            const Signed heads = (Signed)((Words{} + CoinWindow(coins, coin)) & select) != 0;
+            coin += std::popcount(changed);
+            const Words value = old & 0xFF;
+            const Signed down =
+                (heads & ~(Signed)(value == 0)) | (changes & (Signed)(value == 0xFF));
+            const Signed up = changes & ~down;
+            const Words after = old - (Words)up + (Words)down;
+            std::memcpy(words + i, &after, sizeof after);
+        }
+    }
+    return MatchLevelOneEach(words, step, i, count, bits, coins, coin);
+}
+
 template <std::uint32_t Shift>
 std::int64_t MatchBaseline(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                            const MatchInputs& in) {
@@ -226,6 +275,12 @@ std::int64_t MatchBaseline(std::uint32_t* words, std::ptrdiff_t step, std::int64
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) std::int64_t MatchLevelOneAvx2(
+    std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, const unsigned char* bits,
+    const unsigned char* coins, std::int64_t coin) {
+    return MatchLevelOneRun(words, step, count, bits, coins, coin);
+}
+
 // Built for AVX2, where eight pixels take one instruction instead of two.
 template <std::uint32_t Shift>
 __attribute__((target("avx2"))) std::int64_t MatchAvx2(std::uint32_t* words, std::ptrdiff_t step,
@@ -284,20 +339,6 @@ __attribute__((target("arch=x86-64-v4"))) std::int64_t MatchAvx512(std::uint32_t
                             {chunks + i, coins, coin, in.keep, in.full}, coin);
 }
 
-// Level 1, where every change is a tie: a pixel whose lowest bit must change moves by one,
-// down on a coin of 1 and up on a coin of 0, or the one way that stays within 0 to 255.
-// The chunks come packed, a bit a pixel, so that cutting them costs a copy of the text's
-// bytes rather than a word a pixel, and the kernel has half the instructions of the
-// general one: at level 1, the level that hides least visibly, matching then costs little
-// more than the pass over the picture that replacement makes.
-constexpr auto kReversed = [] {
-    std::array<unsigned char, 256> reversed{};
-    for (int byte = 0; byte < 256; ++byte)
-        for (int k = 0; k < 8; ++k)
-            if ((byte >> k) & 1) reversed[byte] |= static_cast<unsigned char>(0x80 >> k);
-    return reversed;
-}();
-
 __attribute__((target("arch=x86-64-v4"))) std::int64_t MatchLevelOneAvx512(
     std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, const unsigned char* bits,
     const unsigned char* coins, std::int64_t coin) {
@@ -323,17 +364,7 @@ __attribute__((target("arch=x86-64-v4"))) std::int64_t MatchLevelOneAvx512(
             _mm512_storeu_si512(words + i, after);
         }
     }
-    for (; i < count; ++i) {
-        std::uint32_t& word = words[i * step];
-        const unsigned wanted = (bits[i >> 3] >> (7 - (i & 7))) & 1;
-        if ((word & 1) == wanted) continue;
-        const std::uint32_t value = word & 0xFF;
-        const bool heads = ((coins[coin >> 3] >> (coin & 7)) & 1) != 0;
-        ++coin;
-        const bool down = value == 0xFF || (heads && value != 0);
-        word = down ? word - 1 : word + 1;
-    }
-    return coin;
+    return MatchLevelOneEach(words, step, i, count, bits, coins, coin);
 }
 #endif
 
@@ -357,15 +388,24 @@ std::int64_t MatchAt(std::uint32_t* words, std::ptrdiff_t step, std::int64_t cou
 
 std::int64_t LowBitsMatcher::MatchPacked(std::uint32_t* words, std::ptrdiff_t step,
                                          std::int64_t count) const {
+    const unsigned char* bits = bits_.data();
+    const unsigned char* coins = coins_.data();
+    std::int64_t end = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    return MatchLevelOneAvx512(words, step, count, bits_.data(), coins_.data(), nextCoin_) -
-           nextCoin_;
+    switch (UsableVectors()) {
+        case Vectors::Avx512:
+            end = MatchLevelOneAvx512(words, step, count, bits, coins, nextCoin_);
+            break;
+        case Vectors::Avx2:
+            end = MatchLevelOneAvx2(words, step, count, bits, coins, nextCoin_);
+            break;
+        case Vectors::Baseline:
+            end = MatchLevelOneRun(words, step, count, bits, coins, nextCoin_);
+    }
 #else
-    (void)words;
-    (void)step;
-    (void)count;
-    throw std::logic_error("packed chunks need AVX-512");
+    end = MatchLevelOneRun(words, step, count, bits, coins, nextCoin_);
 #endif
+    return end - nextCoin_;
 }
 
 std::int64_t LowBitsMatcher::Match(std::uint32_t* words, std::ptrdiff_t step,
