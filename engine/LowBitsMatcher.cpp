@@ -157,7 +157,32 @@ constexpr auto kCoinSelect = [] {
     return select;
 }();
 
+// How many of eight lanes a mask sets: a table, where a processor without POPCNT would make
+// std::popcount a library call.
+constexpr auto kLaneCount = [] {
+    std::array<unsigned char, 1 << kLanes> count{};
+    for (unsigned mask = 0; mask < count.size(); ++mask)
+        count[mask] = static_cast<unsigned char>(std::popcount(mask));
+    return count;
+}();
+
+// Half as wide, for processors whose widest vectors are SSE2's: GCC would split the wider
+// ones through memory.
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+using Signed4 = std::int32_t __attribute__((vector_size(16)));
+
 // Lane i's truth as bit i.
+ZARVIK_INLINE unsigned LaneMask(Signed4 truth) {
+#if defined(__x86_64__) || defined(__i386__)
+    using Floats = float __attribute__((vector_size(16)));
+    return static_cast<unsigned>(_mm_movemask_ps((Floats)truth));
+#else
+    unsigned mask = 0;
+    for (int lane = 0; lane < 4; ++lane) mask |= (truth[lane] != 0 ? 1u : 0u) << lane;
+    return mask;
+#endif
+}
+
 ZARVIK_INLINE unsigned LaneMask(Signed truth) {
 #if defined(__x86_64__) || defined(__i386__)
     using Half = float __attribute__((vector_size(16)));
@@ -194,7 +219,7 @@ ZARVIK_INLINE std::int64_t MatchRun(std::uint32_t* words, std::ptrdiff_t step, s
             Words select;
             std::memcpy(&select, kCoinSelect[ties].data(), sizeof select);
             const Words window = Words{} + CoinWindow(coins, coin);
-            coin += std::popcount(ties);
+            coin += kLaneCount[ties];
             // A comparison gives -1 where true: subtracting adds the coin.
             const Signed t = d - (Signed)((window & select) != 0);
             const Words after = Matched<Shift>(old, chunk, t, keep, full);
@@ -237,37 +262,43 @@ ZARVIK_INLINE std::int64_t MatchLevelOneEach(std::uint32_t* words, std::ptrdiff_
     return coin;
 }
 
-// Eight at a time in vectors, a byte of packed chunks a step, the coins put in place by
-// the table of the general kernel. A true lane is -1, so subtracting the ups and adding
-// the downs moves each value by one.
+// Eight or four at a time in vectors (`W` and `S`, unsigned and signed lanes), the chunks a
+// byte or half a byte a step, the coins put in place by the table of the general kernel
+// (whose first four lanes serve four). Each condition is a lane of -1 or 0, tested by
+// equality alone, which every vector width has in one instruction; subtracting the ups and
+// adding the downs moves each value by one.
+template <class W, class S>
 ZARVIK_INLINE std::int64_t MatchLevelOneRun(std::uint32_t* words, std::ptrdiff_t step,
                                             std::int64_t count, const unsigned char* bits,
                                             const unsigned char* coins, std::int64_t coin) {
-    const Words laneBit = {1, 2, 4, 8, 16, 32, 64, 128};
+    constexpr int kWidth = sizeof(W) / sizeof(std::uint32_t);
+    // The first pixel takes the highest bit of a byte.
+    W laneBit;
+    for (int lane = 0; lane < kWidth; ++lane) laneBit[lane] = 0x80u >> lane;
     std::int64_t i = 0;
     if (step == 1) {
-        for (; i + kLanes <= count; i += kLanes) {
+        for (; i + kWidth <= count; i += kWidth) {
             __builtin_prefetch(words + i + kFetchAhead, 1);
-            Words old;
+            W old;
             std::memcpy(&old, words + i, sizeof old);
-            const Words wanted = Words{} + kReversed[bits[i / 8]];
-            const Signed changes = (Signed)((wanted & laneBit) != 0) ^ -(Signed)(old & 1);
+            const unsigned byte = static_cast<unsigned>(bits[i / 8] << (i & 7));
+            const S wanted = (S)(((W{} + byte) & laneBit) == laneBit);
+            const S changes = wanted ^ -(S)(old & 1);
             const unsigned changed = LaneMask(changes);
-            Words select;
+            W select;
             std::memcpy(&select, kCoinSelect[changed].data(), sizeof select);
-            const Signed heads = (Signed)((Words{} + CoinWindow(coins, coin)) & select) != 0;
-            coin += std::popcount(changed);
-            const Words value = old & 0xFF;
-            const Signed down =
-                (heads & ~(Signed)(value == 0)) | (changes & (Signed)(value == 0xFF));
-            const Signed up = changes & ~down;
-            const Words after = old - (Words)up + (Words)down;
+            const S noHeads = (S)(((W{} + CoinWindow(coins, coin)) & select) == W{});
+            coin += kLaneCount[changed];
+            const W value = old & 0xFF;
+            // Up on tails or from 0, never from 255; down where the change is not up.
+            const S up = changes & (noHeads | (S)(value == W{})) & ~(S)(value == 0xFF);
+            const S down = changes & ~up;
+            const W after = old - (W)up + (W)down;
             std::memcpy(words + i, &after, sizeof after);
         }
     }
     return MatchLevelOneEach(words, step, i, count, bits, coins, coin);
 }
-
 template <std::uint32_t Shift>
 std::int64_t MatchBaseline(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                            const MatchInputs& in) {
@@ -278,7 +309,7 @@ std::int64_t MatchBaseline(std::uint32_t* words, std::ptrdiff_t step, std::int64
 __attribute__((target("avx2"))) std::int64_t MatchLevelOneAvx2(
     std::uint32_t* words, std::ptrdiff_t step, std::int64_t count, const unsigned char* bits,
     const unsigned char* coins, std::int64_t coin) {
-    return MatchLevelOneRun(words, step, count, bits, coins, coin);
+    return MatchLevelOneRun<Words, Signed>(words, step, count, bits, coins, coin);
 }
 
 // Built for AVX2, where eight pixels take one instruction instead of two.
@@ -400,10 +431,10 @@ std::int64_t LowBitsMatcher::MatchPacked(std::uint32_t* words, std::ptrdiff_t st
             end = MatchLevelOneAvx2(words, step, count, bits, coins, nextCoin_);
             break;
         case Vectors::Baseline:
-            end = MatchLevelOneRun(words, step, count, bits, coins, nextCoin_);
+            end = MatchLevelOneRun<Words4, Signed4>(words, step, count, bits, coins, nextCoin_);
     }
 #else
-    end = MatchLevelOneRun(words, step, count, bits, coins, nextCoin_);
+    end = MatchLevelOneRun<Words4, Signed4>(words, step, count, bits, coins, nextCoin_);
 #endif
     return end - nextCoin_;
 }
