@@ -102,7 +102,7 @@ void ChunkCutter::CutBits(unsigned char* bits, std::int64_t at, std::int64_t cou
     // One bit: zero after the end of the bytes.
     const auto copyBit = [&] {
         const bool one =
-            position < size() * 8 && ((data()[position >> 3] << (position & 7)) & 0x80);
+            position < size() * 8 && ((data()[position >> 3] << (position & 7)) & 0x80) != 0;
         const std::int64_t to = at + i;
         const auto mask = static_cast<unsigned char>(0x80u >> (to & 7));
         bits[to >> 3] =

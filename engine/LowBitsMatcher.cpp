@@ -240,7 +240,7 @@ constexpr auto kReversed = [] {
     std::array<unsigned char, 256> reversed{};
     for (int byte = 0; byte < 256; ++byte)
         for (int k = 0; k < 8; ++k)
-            if ((byte >> k) & 1) reversed[byte] |= static_cast<unsigned char>(0x80 >> k);
+            if (((byte >> k) & 1) != 0) reversed[byte] |= static_cast<unsigned char>(0x80 >> k);
     return reversed;
 }();
 
@@ -250,14 +250,14 @@ ZARVIK_INLINE std::int64_t MatchLevelOneEach(std::uint32_t* words, std::ptrdiff_
                                              const unsigned char* bits, const unsigned char* coins,
                                              std::int64_t coin) {
     for (std::int64_t i = from; i < count; ++i) {
-        std::uint32_t& word = words[i * step];
+        const std::uint32_t old = words[i * step];
         const unsigned wanted = (bits[i >> 3] >> (7 - (i & 7))) & 1;
-        if ((word & 1) == wanted) continue;
-        const std::uint32_t value = word & 0xFF;
+        if ((old & 1) == wanted) continue;
+        const std::uint32_t value = old & 0xFF;
         const bool heads = ((coins[coin >> 3] >> (coin & 7)) & 1) != 0;
         ++coin;
         const bool down = value == 0xFF || (heads && value != 0);
-        word = down ? word - 1 : word + 1;
+        words[i * step] = down ? old - 1 : old + 1;
     }
     return coin;
 }
@@ -281,7 +281,7 @@ ZARVIK_INLINE std::int64_t MatchLevelOneRun(std::uint32_t* words, std::ptrdiff_t
             __builtin_prefetch(words + i + kFetchAhead, 1);
             W old;
             std::memcpy(&old, words + i, sizeof old);
-            const unsigned byte = static_cast<unsigned>(bits[i / 8] << (i & 7));
+            const auto byte = static_cast<unsigned>(bits[i / 8] << (i & 7));
             const S wanted = (S)(((W{} + byte) & laneBit) == laneBit);
             const S changes = wanted ^ -(S)(old & 1);
             const unsigned changed = LaneMask(changes);
