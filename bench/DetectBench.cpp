@@ -66,17 +66,24 @@ void BM_Analyse(benchmark::State& state) {
 }
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The counting pass on one core, for the cost per pixel without the split.
-void BM_CountPixelsOneThread(benchmark::State& state) {
+// The counting pass on one core, for the cost per pixel without the split, and on two, the
+// cores of the machines we build on.
+void BM_CountPixels(benchmark::State& state) {
     auto& pixels = Pixels();
+    const auto threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         const PixelCounts counts =
-            CountPixels(Raster(pixels.data(), kWidth, kHeight), kCurvePoints, 1);
+            CountPixels(Raster(pixels.data(), kWidth, kHeight), kCurvePoints, threads);
         benchmark::DoNotOptimize(counts.channels[0].spa.x);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
 }
-BENCHMARK(BM_CountPixelsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountPixels)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zarvik::detect

@@ -71,13 +71,16 @@ void BM_Embed(benchmark::State& state, Embedding embedding) {
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
 }
+// Level 1 has a matching kernel of its own; level 3 shows the general one.
 BENCHMARK_CAPTURE(BM_Embed, Replacement, Embedding::Replacement)
     ->Arg(1)
+    ->Arg(3)
     ->Arg(8)
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Embed, Matching, Embedding::Matching)
     ->Arg(1)
+    ->Arg(3)
     ->Arg(8)
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);
