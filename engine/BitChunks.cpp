@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 #include "ThreeByteShuffle.h"
 
@@ -97,6 +98,7 @@ void ChunkCutter::Cut(std::uint32_t* chunks, std::int64_t count) {
 }
 
 void ChunkCutter::CutBits(unsigned char* bits, std::int64_t at, std::int64_t count) {
+    if (level_ != 1) throw std::logic_error("chunks are packed as bits at level 1 only");
     std::int64_t position = position_;
     std::int64_t i = 0;
     // One bit: zero after the end of the bytes.

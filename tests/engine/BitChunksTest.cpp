@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ TEST(BitChunksTest, CutAndCutBitsGiveThePutChunks) {
             }
         }
     }
+    unsigned char bits[4] = {};
+    EXPECT_THROW(ChunkCutter("ab", 2).CutBits(bits, 0, 8), std::logic_error)
+        << "packed bits carry one chunk a bit, which only level 1 has";
 }
 
 }  // namespace
