@@ -41,12 +41,12 @@ constexpr const auto& SpreadTable() {
 // processor has one.
 using FourWords = std::uint32_t __attribute__((vector_size(16)));
 
-// `Whole` as for ChunkCutter::PutRun: `keep` is then 0, and known to be.
+// `Whole` as for ChunkCutter::PutRun: nothing of the words is then kept.
 template <int Level, int FixedStep, bool Whole>
 void Spread(const unsigned char* bytes, std::int64_t count, std::uint32_t* words,
-            std::ptrdiff_t runtimeStep, std::uint32_t runtimeKeep) {
+            std::ptrdiff_t runtimeStep) {
     const std::ptrdiff_t step = FixedStep != 0 ? FixedStep : runtimeStep;
-    const std::uint32_t keep = Whole ? 0u : runtimeKeep;
+    constexpr std::uint32_t keep = Whole ? 0u : ~((1u << Level) - 1);
     constexpr int kPerByte = 8 / Level;
     const auto& table = SpreadTable<Level>();
     for (std::int64_t b = 0; b < count; ++b) {
@@ -170,13 +170,13 @@ std::int64_t ChunkCutter::PutByteParts(std::uint32_t* words, std::ptrdiff_t step
     const std::uint32_t kept = keep<Whole>();
     switch (level_) {
         case 1:
-            Spread<1, FixedStep, Whole>(from, bytes, words, step, kept);
+            Spread<1, FixedStep, Whole>(from, bytes, words, step);
             break;
         case 2:
-            Spread<2, FixedStep, Whole>(from, bytes, words, step, kept);
+            Spread<2, FixedStep, Whole>(from, bytes, words, step);
             break;
         case 4:
-            Spread<4, FixedStep, Whole>(from, bytes, words, step, kept);
+            Spread<4, FixedStep, Whole>(from, bytes, words, step);
             break;
         default:
             for (std::int64_t b = 0; b < bytes; ++b)

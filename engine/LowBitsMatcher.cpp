@@ -20,8 +20,7 @@ LowBitsMatcher::LowBitsMatcher(int level, RandomBits& random)
     : random_(random),
       shift_(8 * (level / 8)),
       full_(1 << (level % 8)),
-      keep_(~((1u << level) - 1)),
-      packed_(level == 1) {
+      keep_(~((1u << level) - 1)) {
     if (!HasFreedom(level) || level < 1 || level > 23)
         throw std::invalid_argument("matching needs a level that covers part of a channel");
 }
@@ -32,7 +31,7 @@ void LowBitsMatcher::Put(std::uint32_t* words, std::ptrdiff_t step, std::int64_t
         const std::int64_t n = std::min(count, kPiece);
         // At most one coin a pixel.
         if (kBufferBits - nextCoin_ < n) Refill();
-        if (packed_) {
+        if (Packed()) {
             cutter.CutBits(bits_.data(), n);
             nextCoin_ += MatchPacked(words, step, n);
         } else {
@@ -236,14 +235,7 @@ ZARVIK_INLINE std::int64_t MatchRun(std::uint32_t* words, std::ptrdiff_t step, s
 // bytes rather than a word a pixel, and a step has about half the work of the general
 // kernel's: at level 1, the level that hides least visibly, matching then costs little
 // more than replacement's own pass over the picture.
-constexpr auto kReversed = [] {
-    std::array<unsigned char, 256> reversed{};
-    for (int byte = 0; byte < 256; ++byte)
-        for (int k = 0; k < 8; ++k)
-            if (((byte >> k) & 1) != 0) reversed[byte] |= static_cast<unsigned char>(0x80 >> k);
-    return reversed;
-}();
-
+//
 // One pixel at a time, pixels `from` to `count`; returns where the coins end.
 ZARVIK_INLINE std::int64_t MatchLevelOneEach(std::uint32_t* words, std::ptrdiff_t step,
                                              std::int64_t from, std::int64_t count,
@@ -375,13 +367,17 @@ __attribute__((target("arch=x86-64-v4"))) std::int64_t MatchLevelOneAvx512(
     const unsigned char* coins, std::int64_t coin) {
     const __m512i one = _mm512_set1_epi32(1);
     const __m512i red = _mm512_set1_epi32(0xFF);
+    // The first pixel takes the highest bit of the two bytes.
+    const __m512i laneBit = _mm512_set_epi32(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048,
+                                             4096, 8192, 16384, 32768);
     std::int64_t i = 0;
     if (step == 1) {
         for (; i + 16 <= count; i += 16) {
             __builtin_prefetch(words + i + kFetchAhead, 1);
             const __m512i old = _mm512_loadu_si512(words + i);
-            // Lane k's bit is bit k: the first pixel takes the highest bit of a byte.
-            const unsigned wanted = kReversed[bits[i / 8]] | (kReversed[bits[i / 8 + 1]] << 8);
+            const int pair = (bits[i / 8] << 8) | bits[i / 8 + 1];
+            const unsigned wanted =
+                _cvtmask16_u32(_mm512_test_epi32_mask(_mm512_set1_epi32(pair), laneBit));
             const unsigned changes = wanted ^ _cvtmask16_u32(_mm512_test_epi32_mask(old, one));
             const unsigned heads = _pdep_u32(CoinWindow(coins, coin), changes);
             coin += std::popcount(changes);

@@ -46,6 +46,8 @@ class LowBitsMatcher {
     // Coins fetched at once: one call to the generator per 64 Ki ties.
     static constexpr std::int64_t kBufferBits = 1 << 16;
 
+    // Level 1: chunks cut as bits into bits_, not as words into chunks_.
+    bool Packed() const { return shift_ == 0 && full_ == 2; }
     void Refill();
     // Matches the piece; returns how many coins it took.
     std::int64_t Match(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) const;
@@ -56,7 +58,6 @@ class LowBitsMatcher {
     int shift_;           // where the partly covered channel starts in the word
     int full_;            // 2^b: the move that keeps the channel's covered bits
     std::uint32_t keep_;  // the bits of a word that replacement leaves
-    bool packed_;         // chunks cut as bits into bits_, not as words into chunks_
     std::array<std::uint32_t, kPiece> chunks_{};
     std::array<unsigned char, kPiece / 8> bits_{};
     // The spare bytes let a step read four bytes wherever its coins start.
