@@ -148,18 +148,25 @@ TEST_F(FileSafetyTest, StreamsAreReadToABound) {
     const QByteArray fifo = Path("fifo");
     ASSERT_TRUE(MakeNode(fifo, Node::Fifo));
     const QByteArray picture = test::ReadAll(Fixture("piped.bmp"));
+    // The write end is opened before the load, so the load can never meet a pipe with no
+    // writer yet; a reader of our own that never reads keeps the writer from a broken
+    // pipe whatever moment the load opens and closes its end.
+    const int keeper = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
+    const int writeEnd = ::open(fifo.constData(), O_WRONLY);
+    ASSERT_GE(writeEnd, 0);
     std::thread writer([&] {
-        QFile pipe(QFile::decodeName(fifo));
-        if (pipe.open(QIODevice::WriteOnly)) pipe.write(picture);
+        for (qsizetype done = 0; done < picture.size();) {
+            const ssize_t put =
+                ::write(writeEnd, picture.constData() + done, picture.size() - done);
+            if (put <= 0) break;
+            done += put;
+        }
+        ::close(writeEnd);
     });
-    // The writer may not have opened the pipe yet; until it has, the pipe reads as empty.
-    StoreResult loaded;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        loaded = LoadWithinBound(FileName::FromBytes(fifo), Streams::Read);
-        if (loaded.ok() || !loaded.message().contains(u"nothing was written")) break;
-        std::this_thread::sleep_for(20ms);
-    }
+    const StoreResult loaded = LoadWithinBound(FileName::FromBytes(fifo), Streams::Read);
     writer.join();
+    ::close(keeper);
     EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
 }
 
