@@ -19,8 +19,6 @@ namespace zarvik {
 
 namespace {
 
-// The file's bytes read at once: a few rows of a wide picture, many of a narrow one.
-constexpr qint64 kBandBytes = qint64{256} << 10;
 // Enough of the file's start for every field looked at below: the 124-byte info header
 // ends there.
 constexpr qint64 kHeadBytes = BmpHeader::kFileHeaderBytes + 124;
@@ -66,7 +64,7 @@ std::optional<BmpLayout> FourBytes(const BmpHeader& header, QByteArrayView head,
 
 }  // namespace
 
-std::optional<BmpRows> BmpRows::Open(const FileName& name, qint64 maxPixels) {
+std::optional<BmpRows> BmpRows::Open(const FileName& name, qint64 maxPixels, qint64 bandBytes) {
     // Standard input may be read from anywhere in its file; a stream has no rows to fetch.
     if (name.isStream()) return std::nullopt;
     InputFile file;
@@ -89,15 +87,15 @@ std::optional<BmpRows> BmpRows::Open(const FileName& name, qint64 maxPixels) {
         layout = FourBytes(*header, head, file, shown, maxPixels);
     }
     if (!layout || layout->rowBytes > kWidestRowBytes) return std::nullopt;
-    return BmpRows(std::move(file), shown, *layout);
+    return BmpRows(std::move(file), shown, *layout, bandBytes);
 }
 
-BmpRows::BmpRows(InputFile file, QString shown, const BmpLayout& layout)
+BmpRows::BmpRows(InputFile file, QString shown, const BmpLayout& layout, qint64 bandBytes)
     : file_(std::move(file)),
       shown_(std::move(shown)),
       layout_(layout),
       bandRows_(static_cast<int>(
-          std::clamp<qint64>(kBandBytes / layout.rowBytes, 1, std::max<qint64>(layout.height, 1)))) {}
+          std::clamp<qint64>(bandBytes / layout.rowBytes, 1, std::max<qint64>(layout.height, 1)))) {}
 
 const std::uint32_t* BmpRows::Row(int y) {
     const bool top = y < bandRows_;

@@ -38,14 +38,19 @@ class UnreadableRows : public std::runtime_error {
 class BmpRows final : public RowSource {
   public:
     // None for every file whose rows are not fetched so; the caller decodes it whole.
+    // `bandBytes` are the file's bytes read at once (at least a row), which the tests make
+    // small.
     static std::optional<BmpRows> Open(const FileName& name,
-                                       qint64 maxPixels = PictureDecoder::kMaxPixels);
+                                       qint64 maxPixels = PictureDecoder::kMaxPixels,
+                                       qint64 bandBytes = kBandBytes);
 
     int width() const override { return static_cast<int>(layout_.width); }
     int height() const override { return static_cast<int>(layout_.height); }
     // Throws UnreadableRows when the file no longer holds the row.
     const std::uint32_t* Row(int y) override;
 
+    // A few rows of a wide picture, many of a narrow one.
+    static constexpr qint64 kBandBytes = qint64{256} << 10;
     // The most bytes a stored row may take for its file to be read so: two bands of rows,
     // each of at least one row, are held as working pixels.
     static constexpr qint64 kWidestRowBytes = qint64{4} << 20;
@@ -58,7 +63,7 @@ class BmpRows final : public RowSource {
         bool holds(int y) const { return y >= first && y < first + count; }
     };
 
-    BmpRows(InputFile file, QString shown, const BmpLayout& layout);
+    BmpRows(InputFile file, QString shown, const BmpLayout& layout, qint64 bandBytes);
     void Fetch(Band& band, int first);
 
     InputFile file_;
