@@ -37,8 +37,8 @@ class WalkedPicture {
     WalkedPicture& operator=(const WalkedPicture&) = delete;
 
     // As LoadCommandPicture. Valid until the next Load().
-    Result<QString> Load(const FileName& path, const Password& password,
-                         TerminalProgress& progress, PictureFetch fetch);
+    Result<QString> Load(const FileName& path, const Password& password, TerminalProgress& progress,
+                         PictureFetch fetch);
 
     int width() const;
     int height() const;

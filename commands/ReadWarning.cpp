@@ -45,9 +45,8 @@ QString ReadWarning(const ReadOutcome& read, int width, std::string_view passwor
     const std::int64_t rowChars =
         password.empty()
             ? 0
-            : std::max<std::int64_t>(
-                  0, ExactMaxChars(FirstRowPixels(width, StepSequence(password)),
-                                   read.report.level));
+            : std::max<std::int64_t>(0, ExactMaxChars(FirstRowPixels(width, StepSequence(password)),
+                                                      read.report.level));
     return QStringLiteral(
                "the message holds control characters, from character %1 on, which a typed text "
                "does not: the picture may have been cut, resized or recompressed since it was "

@@ -189,8 +189,8 @@ ReadReport Extract(const ConstRaster& raster, const StepSequence& steps, EngineS
     return Extract(rows, steps, state, host, progress);
 }
 
-ReadReport Extract(RowSource& source, const StepSequence& steps, EngineState& state,
-                   ReadHost& host, ProgressSink* progress) {
+ReadReport Extract(RowSource& source, const StepSequence& steps, EngineState& state, ReadHost& host,
+                   ProgressSink* progress) {
     const WalkedRows rows(source);
     state.completedmsg = false;
     ProgressMeter meter(progress, std::int64_t{rows.width()} * rows.height());

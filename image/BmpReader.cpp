@@ -70,8 +70,7 @@ class ChunkReader {
 std::optional<BmpReader::Plan> BmpReader::Check(const BmpHeader& header, qint64 fileBytes,
                                                 const QString& fileName, qint64 maxPixels) {
     if (!header.windowsInfo() || header.planes != 1 || header.bitsPerPixel != 24 ||
-        header.compression != BmpHeader::kUncompressed || header.width <= 0 ||
-        header.height == 0 ||
+        header.compression != BmpHeader::kUncompressed || header.width <= 0 || header.height == 0 ||
         header.dataOffset < BmpHeader::kFileHeaderBytes + header.infoSize) {
         return std::nullopt;
     }
@@ -82,7 +81,8 @@ std::optional<BmpReader::Plan> BmpReader::Check(const BmpHeader& header, qint64 
     if (width * height > maxPixels || height > std::numeric_limits<int>::max())
         return Plan{{}, StoreResult::TooLarge(fileName, width, height, maxPixels)};
     if (width > PictureMemory::WidestFor(32))
-        return Plan{{}, StoreResult::TooWide(fileName, width, height, PictureMemory::WidestFor(32))};
+        return Plan{{},
+                    StoreResult::TooWide(fileName, width, height, PictureMemory::WidestFor(32))};
     const qint64 needed = layout.pixelBytes();
     const qint64 present = std::max<qint64>(0, fileBytes - layout.dataOffset);
     if (present < needed)

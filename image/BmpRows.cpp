@@ -31,8 +31,7 @@ constexpr qint64 kQtMostPixels = qint64{16384} * 16384;
 // gives as the bytes stored: blue, green and red in their bytes, at any fourth byte, and which
 // it reads without a complaint. Anything less plain is left to it.
 std::optional<BmpLayout> FourBytes(const BmpHeader& header, QByteArrayView head,
-                                   const InputFile& file, const QString& shown,
-                                   qint64 maxPixels) {
+                                   const InputFile& file, const QString& shown, qint64 maxPixels) {
     const quint32 info = header.infoSize;
     if ((info != 40 && info != 108 && info != 124) || header.planes != 1 || header.width <= 0 ||
         header.height == 0 || header.height == std::numeric_limits<qint32>::min()) {
@@ -94,8 +93,8 @@ BmpRows::BmpRows(InputFile file, QString shown, const BmpLayout& layout, qint64 
     : file_(std::move(file)),
       shown_(std::move(shown)),
       layout_(layout),
-      bandRows_(static_cast<int>(
-          std::clamp<qint64>(bandBytes / layout.rowBytes, 1, std::max<qint64>(layout.height, 1)))) {}
+      bandRows_(static_cast<int>(std::clamp<qint64>(bandBytes / layout.rowBytes, 1,
+                                                    std::max<qint64>(layout.height, 1)))) {}
 
 const std::uint32_t* BmpRows::Row(int y) {
     const bool top = y < bandRows_;
@@ -115,8 +114,8 @@ void BmpRows::Fetch(Band& band, int first) {
     if (!got.result.ok())
         throw UnreadableRows(StoreResult::ReadFailed(shown_, got.result.reason()));
     if (got.length < bytes) {
-        throw UnreadableRows(StoreResult::ReadFailed(
-            shown_, QStringLiteral("it became shorter while it was read")));
+        throw UnreadableRows(
+            StoreResult::ReadFailed(shown_, QStringLiteral("it became shorter while it was read")));
     }
     band.words.resize(static_cast<std::size_t>(count * layout_.width));
     for (int i = 0; i < count; ++i) {

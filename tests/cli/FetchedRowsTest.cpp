@@ -41,8 +41,8 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 // Seeded noise with `text` hidden at `level` on the password's walk, as hide writes it; no
 // text leaves the noise as it is.
-Grid Hidden(int width, int height, const std::string& password, const std::string& text,
-            int level, unsigned seed = 3) {
+Grid Hidden(int width, int height, const std::string& password, const std::string& text, int level,
+            unsigned seed = 3) {
     Grid grid = test::RandomColours(width, height, seed);
     if (text.empty()) return grid;
     std::vector<std::uint32_t> words;
@@ -76,11 +76,11 @@ QByteArray FileOf(const Grid& grid, const Form& form) {
     bmp.compression = form.compression;
     bmp.bitMasks = form.masks;
     // The fourth byte of a 32-bit pixel is anything: the working pixels have no use for it.
-    bmp.pixels = form.bits == 24 ? BmpBytes::Rows24(grid, form.topDown)
-                                 : BmpBytes::Rows32(grid, form.topDown, [](std::size_t x,
-                                                                           std::size_t y) {
-                                       return static_cast<unsigned char>(x * 7 + y * 3);
-                                   });
+    bmp.pixels = form.bits == 24
+                     ? BmpBytes::Rows24(grid, form.topDown)
+                     : BmpBytes::Rows32(grid, form.topDown, [](std::size_t x, std::size_t y) {
+                           return static_cast<unsigned char>(x * 7 + y * 3);
+                       });
     return bmp.bytes();
 }
 
@@ -126,8 +126,8 @@ TEST_P(FetchedRowsTest, SaysWhatTheWholePictureSays) {
     for (const QStringList& arguments : runs) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const test::CliRun fetched = test::RunCli(arguments);
-        const test::CliRun whole = test::RunProgramIn(QStringLiteral(ZARVIK_CLI_WHOLE), {},
-                                                      arguments);
+        const test::CliRun whole =
+            test::RunProgramIn(QStringLiteral(ZARVIK_CLI_WHOLE), {}, arguments);
         EXPECT_EQ(fetched.status, whole.status);
         EXPECT_EQ(fetched.out, whole.out);
         EXPECT_EQ(fetched.err, whole.err);
@@ -165,18 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"Padded24TopDown",
                   [] { return FileOf(Hidden(38, 23, "B", "Read from the top", 1), k24TopDown); },
                   "B", true, 0},
-        FetchCase{"Level24",
-                  [] { return FileOf(Hidden(40, 20, "ZZ", "every bit of every channel", 24), k24); },
-                  "ZZ", true, 0},
+        FetchCase{
+            "Level24",
+            [] { return FileOf(Hidden(40, 20, "ZZ", "every bit of every channel", 24), k24); },
+            "ZZ", true, 0},
         FetchCase{"Bgrx32BottomUp",
                   [] { return FileOf(Hidden(33, 17, "Q3", "four bytes a pixel", 5), k32); }, "Q3",
                   true, 0},
-        FetchCase{"Bgrx32TopDownBitFields",
-                  [] {
-                      return FileOf(Hidden(30, 19, "MN", "masks as stored", 8),
-                                    k32TopDownBitFields);
-                  },
-                  "MN", true, 0},
+        FetchCase{
+            "Bgrx32TopDownBitFields",
+            [] { return FileOf(Hidden(30, 19, "MN", "masks as stored", 8), k32TopDownBitFields); },
+            "MN", true, 0},
         FetchCase{"V4HeaderWithAlphaMask32",
                   [] { return FileOf(Hidden(31, 16, "B", "alpha is dropped", 2), k32V4Alpha); },
                   "B", true, 0},
@@ -212,18 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "D", true, 3},
         FetchCase{"ControlCharactersWarned24",
-                  [] { return FileOf(Hidden(45, 12, "WQ", "typed\x01not", 6), k24TopDown); },
-                  "WQ", true, 0},
+                  [] { return FileOf(Hidden(45, 12, "WQ", "typed\x01not", 6), k24TopDown); }, "WQ",
+                  true, 0},
         // Damaged or unusual files go to the whole decoder, which says what it always said.
-        FetchCase{"Truncated24",
-                  [] {
-                      return FileOf(Hidden(37, 29, "K7", "A short message", 3), k24).chopped(10);
-                  },
-                  "K7", false, 2},
+        FetchCase{
+            "Truncated24",
+            [] { return FileOf(Hidden(37, 29, "K7", "A short message", 3), k24).chopped(10); },
+            "K7", false, 2},
         FetchCase{"Truncated32TopDown",
                   [] {
-                      return FileOf(Hidden(30, 19, "MN", "masks as stored", 8),
-                                    k32TopDownBitFields)
+                      return FileOf(Hidden(30, 19, "MN", "masks as stored", 8), k32TopDownBitFields)
                           .chopped(1);
                   },
                   "MN", false, 2},

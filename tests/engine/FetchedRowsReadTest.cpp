@@ -116,19 +116,18 @@ TEST_P(FetchedRowsReadTest, ReadsAsTheWholeRaster) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, FetchedRowsReadTest,
-    testing::Values(
-        ReadCase{"ShortTextLevel1", 60, 40, "K7", 1, 20},
-        ReadCase{"ShortTextLevel3UniformStride", 61, 40, "B", 3, 35},
-        ReadCase{"Level13", 50, 30, "QZ3", 13, 40},
-        ReadCase{"Level24", 50, 30, "A", 24, 200},
-        ReadCase{"FillsTheWalkLevel1", 37, 23, "C5", 1, -1},
-        ReadCase{"FillsTheWalkLevel8", 37, 23, "A", 8, -1},
-        // Five pixels wide: a block of the walk, and its replay, span many rows.
-        ReadCase{"NarrowColumn", 5, 900, "A", 2, 300},
-        ReadCase{"NarrowColumnMixedStrides", 6, 700, "ABC", 5, 120},
-        ReadCase{"NoTextAtAnyLevel", 40, 40, "K7", 0, 0},
-        ReadCase{"ShowAllReadsTheWholeWalk", 40, 40, "DA", 2, 30, true},
-        ReadCase{"ShowAllWithoutText", 33, 21, "A", 0, 0, true}),
+    testing::Values(ReadCase{"ShortTextLevel1", 60, 40, "K7", 1, 20},
+                    ReadCase{"ShortTextLevel3UniformStride", 61, 40, "B", 3, 35},
+                    ReadCase{"Level13", 50, 30, "QZ3", 13, 40},
+                    ReadCase{"Level24", 50, 30, "A", 24, 200},
+                    ReadCase{"FillsTheWalkLevel1", 37, 23, "C5", 1, -1},
+                    ReadCase{"FillsTheWalkLevel8", 37, 23, "A", 8, -1},
+                    // Five pixels wide: a block of the walk, and its replay, span many rows.
+                    ReadCase{"NarrowColumn", 5, 900, "A", 2, 300},
+                    ReadCase{"NarrowColumnMixedStrides", 6, 700, "ABC", 5, 120},
+                    ReadCase{"NoTextAtAnyLevel", 40, 40, "K7", 0, 0},
+                    ReadCase{"ShowAllReadsTheWholeWalk", 40, 40, "DA", 2, 30, true},
+                    ReadCase{"ShowAllWithoutText", 33, 21, "A", 0, 0, true}),
     test::ByName());
 
 // Every level starts at the top-left pixel, and a text that ends in the first row is read

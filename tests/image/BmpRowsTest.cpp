@@ -132,15 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
                          .bytes();
                  },
                  true},
-        FileCase{"V4HeaderRgb32", [] { return WithInfo(Stored(Noise(6, 5), 32, false), 108).bytes(); },
-                 true},
+        FileCase{"V4HeaderRgb32",
+                 [] { return WithInfo(Stored(Noise(6, 5), 32, false), 108).bytes(); }, true},
         // Left to the whole decoder: damaged, or pixels that Qt does not give as stored.
         FileCase{"CutShort24", [] { return Stored(Noise(9, 7), 24, false).bytes().chopped(1); },
                  false},
         FileCase{"CutShort32", [] { return Stored(Noise(9, 7), 32, true).bytes().chopped(4); },
                  false},
         FileCase{"ZeroMasks32",
-                 [] { return WithMasks(Stored(Noise(6, 5), 32, false), 40, {0, 0, 0}).bytes(); },
+                 [] {
+                     return WithMasks(Stored(Noise(6, 5), 32, false), 40, {0, 0, 0}).bytes();
+                 },
                  false},
         FileCase{"SwappedMasks32",
                  [] {
