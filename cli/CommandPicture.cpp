@@ -29,7 +29,7 @@ Result<QString> WalkedPicture::Load(const FileName& path, const Password& passwo
             return fits.failure();
         return QString();
     }
-    const Result<QString> loaded = LoadCommandPicture(store_, path, password, progress);
+    Result<QString> loaded = LoadCommandPicture(store_, path, password, progress);
     if (loaded) whole_.emplace(store_.readOnlyRaster());
     return loaded;
 }

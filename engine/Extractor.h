@@ -66,7 +66,7 @@ ReadReport Extract(const ConstRaster& raster, const StepSequence& steps, EngineS
 
 // The same read from rows fetched as the walk reaches them: only the rows it visits are
 // asked for, each again whenever the walk comes back to it (every level starts at the top).
-ReadReport Extract(RowSource& rows, const StepSequence& steps, EngineState& state, ReadHost& host,
+ReadReport Extract(RowSource& source, const StepSequence& steps, EngineState& state, ReadHost& host,
                    ProgressSink* progress = nullptr);
 
 }  // namespace zarvik

@@ -113,7 +113,7 @@ TEST_P(FetchedRowsTest, SaysWhatTheWholePictureSays) {
     const QString path = MakeFile(QStringLiteral("in.bmp"), c.file());
     EXPECT_EQ(BmpRows::Open(path).has_value(), c.fetched);
     const QString pw = QString::fromStdString(c.password);
-    const QStringList runs[] = {
+    const std::vector<QStringList> runs = {
         {QStringLiteral("read"), path, QStringLiteral("-p"), pw},
         {QStringLiteral("read"), path, QStringLiteral("-p"), pw, QStringLiteral("--json"),
          QStringLiteral("--explain")},

@@ -47,7 +47,7 @@ class BmpRowsTest : public testing::TestWithParam<FileCase> {
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     QString Written(const QByteArray& bytes) {
-        const QString path = folder.filePath(QStringLiteral("in.bmp"));
+        QString path = folder.filePath(QStringLiteral("in.bmp"));
         EXPECT_TRUE(test::WriteAll(path, bytes));
         return path;
     }
