@@ -134,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         FileCase{"V4HeaderRgb32",
                  [] { return WithInfo(Stored(Noise(6, 5), 32, false), 108).bytes(); }, true},
+        // Fields that no reader looks at for the pixels, set to what Qt might complain of.
+        FileCase{"OddResolution32",
+                 [] {
+                     QByteArray bytes = Stored(Noise(6, 5), 32, true).bytes();
+                     bytes.replace(38, 8, BmpBytes::Le(qint32{-7}) + BmpBytes::Le(qint32{1 << 30}));
+                     return bytes;
+                 },
+                 true},
         // Left to the whole decoder: damaged, or pixels that Qt does not give as stored.
         FileCase{"CutShort24", [] { return Stored(Noise(9, 7), 24, false).bytes().chopped(1); },
                  false},
