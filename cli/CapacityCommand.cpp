@@ -32,15 +32,15 @@ namespace zarvik {
 namespace {
 
 Result<int> MeasureOne(const QString& path, const Password& pw, const std::vector<int>& levels,
-                       bool json, Batch& batch) {
+                       bool json, PictureFetch fetch, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    PictureStore store;
-    const Result<QString> loaded = LoadCommandPicture(store, InputArgument(path), pw, progress);
+    WalkedPicture picture;
+    const Result<QString> loaded = picture.Load(InputArgument(path), pw, progress, fetch);
     if (!loaded) return loaded.failure();
-    const int W = store.W();
-    const int H = store.H();
+    const int W = picture.width();
+    const int H = picture.height();
 
-    const std::int64_t visited = VisitedPixels(store.readOnlyRaster(), StepSequence(pw.codes));
+    const std::int64_t visited = *VisitedPixels(W, H, StepSequence(pw.codes), {});
     QJsonArray estimates;
     QJsonArray approxes;
     QJsonArray exacts;
@@ -131,7 +131,7 @@ Result<int> MeasureForMessengers(const QString& path, int longSide, bool json, B
 
 }  // namespace
 
-int RunCapacity(const QStringList& arguments) {
+int RunCapacity(const QStringList& arguments, PictureFetch fetch) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Tells how many characters of text each picture IN holds with a password: the window's "
@@ -232,7 +232,7 @@ int RunCapacity(const QStringList& arguments) {
 
     Batch batch(parser.positionalArguments(), parser.isSet(json));
     return batch.Run([&](const QString& path) {
-        return MeasureOne(path, *pw, levels, parser.isSet(json), batch);
+        return MeasureOne(path, *pw, levels, parser.isSet(json), fetch, batch);
     });
 }
 

@@ -17,4 +17,30 @@ Result<QString> LoadCommandPicture(PictureStore& store, const FileName& path,
     return loaded.message();
 }
 
+Result<QString> WalkedPicture::Load(const FileName& path, const Password& password,
+                                    TerminalProgress& progress, PictureFetch fetch) {
+    whole_.reset();
+    fetched_.reset();
+    if (fetch == PictureFetch::Rows) fetched_ = BmpRows::Open(path);
+    if (fetched_) {
+        // A file opened so loads without a warning.
+        if (const Result<void> fits = PasswordFits(password.codes.size(), fetched_->width(), path);
+            !fits)
+            return fits.failure();
+        return QString();
+    }
+    Result<QString> loaded = LoadCommandPicture(store_, path, password, progress);
+    if (loaded) whole_.emplace(store_.readOnlyRaster());
+    return loaded;
+}
+
+int WalkedPicture::width() const { return fetched_ ? fetched_->width() : store_.W(); }
+
+int WalkedPicture::height() const { return fetched_ ? fetched_->height() : store_.H(); }
+
+RowSource& WalkedPicture::rows() {
+    if (fetched_) return *fetched_;
+    return *whole_;
+}
+
 }  // namespace zarvik

@@ -98,9 +98,8 @@ Result<int> NoneOpens(const commands::ReadOutcome& read, const FileName& name, b
 }
 
 Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& options,
-                    Unsealing& unsealing, Batch& batch) {
+                    PictureFetch fetch, Unsealing& unsealing, Batch& batch) {
     TerminalProgress progress = TerminalProgress::OnStandardError();
-    PictureStore store;
     const FileName name = InputArgument(path);
     unsealing.Reading(name, options.json, progress);
     // The header, read once, says which reader a picture needs and the size a hidden
@@ -117,12 +116,17 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
         if (const seal::SecureBytes* passphrase = unsealing.Passphrase())
             keys = commands::KeysBeforeDecoding(kind, true, *passphrase, nullptr);
     }
-    const Result<QString> loaded = LoadCommandPicture(store, name, pw, progress);
+    // A walk needs only the rows it visits; a hidden message and one for messengers are
+    // spread over the whole picture.
+    const bool walks = !options.hidden && !messenger;
+    WalkedPicture picture;
+    const Result<QString> loaded =
+        picture.Load(name, pw, progress, walks ? fetch : PictureFetch::Whole);
     if (!loaded) return loaded.failure();
 
     EngineState state;
     UnattendedRead host(options.showAll);
-    commands::ReadRequest request{store.readOnlyRaster(),
+    commands::ReadRequest request{picture.raster(),
                                   pw.codes,
                                   !options.showAll && unsealing.opens(),
                                   HintFor::CommandLine,
@@ -132,7 +136,14 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
                                   hidden::kKeyCost,
                                   messenger};
     if (keys.message) request.keys = &*keys.message;
-    const commands::ReadOutcome read = commands::Read(request, state, host, unsealing);
+    request.rows = &picture.rows();
+    commands::ReadOutcome read;
+    try {
+        read = commands::Read(request, state, host, unsealing);
+    } catch (const UnreadableRows& unreadable) {
+        progress.Clear();
+        return Failure(FailureKind::Load, unreadable.result.message(), name);
+    }
     progress.Clear();
     if ((read.hidden || read.messenger) && read.seal == commands::SealEnd::NotOpened)
         return NoneOpens(read, name, options.json, batch);
@@ -141,7 +152,7 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
     const QString& hint = read.hint;
     // What the read saw, beside the load's warning, which the load gave already.
     QStringList warnings;
-    if (const QString seen = commands::ReadWarning(read, request.picture, pw.codes);
+    if (const QString seen = commands::ReadWarning(read, picture.width(), pw.codes);
         !seen.isEmpty())
         warnings.append(seen);
     // --output writes what a seal holds; a plain message has none, and is printed.
@@ -187,7 +198,7 @@ Result<int> ReadOne(const QString& path, const Password& pw, const ReadOptions& 
 
 }  // namespace
 
-int RunRead(const QStringList& arguments) {
+int RunRead(const QStringList& arguments, PictureFetch fetch) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reads the text hidden in each picture IN, as the window's LOAD IMAGE and READ MESSAGE "
@@ -303,7 +314,7 @@ int RunRead(const QStringList& arguments) {
                               byKind};
     Batch batch(parser.positionalArguments(), options.json);
     return batch.Run(
-        [&](const QString& path) { return ReadOne(path, *pw, options, unsealing, batch); });
+        [&](const QString& path) { return ReadOne(path, *pw, options, fetch, unsealing, batch); });
 }
 
 }  // namespace zarvik

@@ -122,8 +122,9 @@ ReadOutcome Read(const ReadRequest& request, EngineState& state, ReadHost& host,
     if (request.hidden) return FindHidden(request, questions);
     ReadOutcome outcome;
     questions.Working(true);
-    outcome.report =
-        Extract(request.picture, StepSequence(request.password), state, host, request.progress);
+    RasterRows whole(request.picture);
+    RowSource& rows = request.rows != nullptr ? *request.rows : whole;
+    outcome.report = Extract(rows, StepSequence(request.password), state, host, request.progress);
     questions.Working(false);
     outcome.codes = state.msg;
     outcome.sealed = seal::LooksSealed(outcome.codes);

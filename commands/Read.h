@@ -17,6 +17,7 @@
 #include "Questions.h"
 #include "Raster.h"
 #include "ReadHint.h"
+#include "RowSource.h"
 #include "SealProblem.h"
 
 namespace zarvik::commands {
@@ -44,6 +45,10 @@ struct ReadRequest {
     // Keys the face made before the picture was decoded: when they are for its size, nothing
     // is asked and they open it.
     const hidden::HiddenKeys* keys = nullptr;
+    // The walk's rows when they are fetched as it reaches them rather than held in `picture`
+    // (which a walk's read then leaves empty): a read of a message in the first rows of a
+    // huge file reads those rows only.
+    RowSource* rows = nullptr;
 };
 
 // Whether a picture is read as one for messengers: a JPEG given with a passphrase and no walk

@@ -32,6 +32,10 @@ std::int64_t FirstRowPixels(int width, const StepSequence& steps) {
 
 QString ReadWarning(const ReadOutcome& read, const ConstRaster& picture,
                     std::string_view password) {
+    return ReadWarning(read, picture.width(), password);
+}
+
+QString ReadWarning(const ReadOutcome& read, int width, std::string_view password) {
     if (read.report.end != ReadEnd::Found) return {};
     if (read.seal != SealEnd::None || read.sealed) return {};
     const std::string& codes = read.codes;
@@ -41,9 +45,8 @@ QString ReadWarning(const ReadOutcome& read, const ConstRaster& picture,
     const std::int64_t rowChars =
         password.empty()
             ? 0
-            : std::max<std::int64_t>(
-                  0, ExactMaxChars(FirstRowPixels(picture.width(), StepSequence(password)),
-                                   read.report.level));
+            : std::max<std::int64_t>(0, ExactMaxChars(FirstRowPixels(width, StepSequence(password)),
+                                                      read.report.level));
     return QStringLiteral(
                "the message holds control characters, from character %1 on, which a typed text "
                "does not: the picture may have been cut, resized or recompressed since it was "

@@ -18,5 +18,7 @@ namespace zarvik::commands {
 // that holds them is said to be in doubt, with how much of it the walk read before it left
 // the first row of pixels (that much a cut at the right or bottom leaves as it was).
 QString ReadWarning(const ReadOutcome& read, const ConstRaster& picture, std::string_view password);
+// The same for a picture `width` pixels wide: only its width counts.
+QString ReadWarning(const ReadOutcome& read, int width, std::string_view password);
 
 }  // namespace zarvik::commands

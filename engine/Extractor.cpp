@@ -90,7 +90,7 @@ Verdict TakeText(EngineState& state, ChunkJoiner& joiner, const std::uint32_t* w
 
 // Reads one level's walk. Returns false when the search must stop at once (a complete
 // message).
-bool ReadLevel(const ConstRaster& raster, const StepSequence& steps, EngineState& state, int level,
+bool ReadLevel(const WalkedRows& rows, const StepSequence& steps, EngineState& state, int level,
                bool showAll, ProgressMeter& meter) {
     state.msg.clear();
     state.curintext = 1;
@@ -100,7 +100,7 @@ bool ReadLevel(const ConstRaster& raster, const StepSequence& steps, EngineState
     state.x = 0;
     state.y = 0;
 
-    const std::int64_t W = raster.width();
+    const std::int64_t W = rows.width();
     const std::int64_t slice = kSliceBits / level;
     std::vector<unsigned char> chars(kSliceBits / 8 + 4);
     ChunkJoiner joiner(level);
@@ -122,8 +122,8 @@ bool ReadLevel(const ConstRaster& raster, const StepSequence& steps, EngineState
             used += took;
         }
     };
-    PixelWalker walker(raster, steps);
-    if (!raster.empty()) meter.Report(0);
+    PixelWalker walker(rows, steps);
+    if (!rows.empty()) meter.Report(0);
 
     // Most levels end at their first character, so the first block holds just enough
     // pixels for a few characters and later ones grow.
@@ -185,15 +185,22 @@ LevelOutcome OutcomeOf(const EngineState& state, int level) {
 
 ReadReport Extract(const ConstRaster& raster, const StepSequence& steps, EngineState& state,
                    ReadHost& host, ProgressSink* progress) {
+    RasterRows rows(raster);
+    return Extract(rows, steps, state, host, progress);
+}
+
+ReadReport Extract(RowSource& source, const StepSequence& steps, EngineState& state, ReadHost& host,
+                   ProgressSink* progress) {
+    const WalkedRows rows(source);
     state.completedmsg = false;
-    ProgressMeter meter(progress, std::int64_t{raster.width()} * raster.height());
+    ProgressMeter meter(progress, std::int64_t{rows.width()} * rows.height());
     for (int tried = kMinLevel; tried <= kMaxLevel; ++tried) {
         host.SetLevel(tried);
         if (!host.PumpEvents()) return {ReadEnd::Stopped, host.Level(), {}};
         const int level = host.Level();
         if (level < kMinLevel || level > kMaxLevel)
             throw std::invalid_argument("the interference level must lie from 1 to 24");
-        const bool goOn = ReadLevel(raster, steps, state, level, host.ShowAll(), meter);
+        const bool goOn = ReadLevel(rows, steps, state, level, host.ShowAll(), meter);
         host.LevelRead(OutcomeOf(state, level));
         if (!goOn) break;
         if (!state.msg.empty()) break;

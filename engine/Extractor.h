@@ -7,6 +7,7 @@
 #include "EngineState.h"
 #include "Progress.h"
 #include "Raster.h"
+#include "RowSource.h"
 #include "StepSequence.h"
 
 namespace zarvik {
@@ -62,5 +63,10 @@ struct ReadReport {
 // writes a pixel, so it takes a view that cannot.
 ReadReport Extract(const ConstRaster& raster, const StepSequence& steps, EngineState& state,
                    ReadHost& host, ProgressSink* progress = nullptr);
+
+// The same read from rows fetched as the walk reaches them: only the rows it visits are
+// asked for, each again whenever the walk comes back to it (every level starts at the top).
+ReadReport Extract(RowSource& source, const StepSequence& steps, EngineState& state, ReadHost& host,
+                   ProgressSink* progress = nullptr);
 
 }  // namespace zarvik

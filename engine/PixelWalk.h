@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "Raster.h"
 #include "StepSequence.h"
@@ -17,11 +19,15 @@ namespace zarvik {
 // The walker hands out visited pixels in runs rather than one by one: when every stride
 // is the same, all the pixels it visits in one row form one evenly spaced run, which the
 // caller's loop can process at memory speed. The runs are writable only over a Raster: a
-// walker over a ConstRaster hands out words to read.
-template <class Word>
+// walker over a ConstRaster hands out words to read. `Rows` is a Raster or anything that
+// hands out rows as one does (width(), height(), row(y)); a row is asked for again each time
+// the walk comes to it, and its words are used only until the next row is asked for.
+template <class Rows>
 class PixelWalker {
+    using Word = std::remove_pointer_t<decltype(std::declval<const Rows&>().row(0))>;
+
   public:
-    PixelWalker(const BasicRaster<Word>& raster, const StepSequence& steps)
+    PixelWalker(const Rows& raster, const StepSequence& steps)
         : raster_(raster), strides_(steps.strides().data()), count_(steps.size()) {
         const auto& s = steps.strides();
         if (std::all_of(s.begin(), s.end(), [&](int stride) { return stride == s.front(); }))
@@ -72,7 +78,7 @@ class PixelWalker {
     std::int32_t lastY() const { return lastY_; }
 
   private:
-    BasicRaster<Word> raster_;
+    Rows raster_;
     const int* strides_;
     std::size_t count_;
     std::size_t next_ = 0;

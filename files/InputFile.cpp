@@ -90,6 +90,21 @@ bool InputFile::OpenAsQFile(QFile& file, QIODevice::OpenMode mode) const {
     return file.open(descriptor_, mode | QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
 }
 
+ReadAtPlace InputFile::ReadAt(qint64 offset, std::span<unsigned char> buffer) const {
+    qint64 had = 0;
+    const auto wanted = static_cast<qint64>(buffer.size());
+    while (had < wanted) {
+        const ssize_t got = ::pread(descriptor_, buffer.data() + had,
+                                    static_cast<size_t>(wanted - had), offset + had);
+        const int error = errno;
+        if (got < 0 && error == EINTR) continue;
+        if (got < 0) return {had, FileResult::FromError(error)};
+        if (got == 0) break;
+        had += got;
+    }
+    return {had, {}};
+}
+
 InputBytes InputFile::ReadAll(qint64 bound) {
     StreamRead read = ReadStream(descriptor_, bound);
     switch (read.end) {

@@ -24,6 +24,13 @@ struct [[nodiscard]] LineRead {
     FileResult result;
 };
 
+// How many bytes a read at a place in the file gave: fewer than asked for only where the file
+// ends, or when `result` says why.
+struct [[nodiscard]] ReadAtPlace {
+    qint64 length = 0;
+    FileResult result;
+};
+
 // The bytes of a small file or stream, or why they could not be had.
 struct [[nodiscard]] InputBytes {
     QByteArray bytes;
@@ -64,6 +71,10 @@ class InputFile {
     // Opens `file` over the descriptor, for Qt's readers, read only and with `mode` besides;
     // the descriptor stays this one's to close. False when Qt refuses it.
     bool OpenAsQFile(QFile& file, QIODevice::OpenMode mode = {}) const;
+
+    // The bytes of a regular file from `offset` on, into `buffer`, without moving the file's
+    // place: a reader that needs only some parts of a large file fetches them one by one.
+    ReadAtPlace ReadAt(qint64 offset, std::span<unsigned char> buffer) const;
 
     // What is left to read, to its end: at most `bound` bytes, or TooLong.
     InputBytes ReadAll(qint64 bound);

@@ -9,9 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "BmpHeader.h"
 #include "PictureMemory.h"
-#include "ThreeByteShuffle.h"
 
 namespace zarvik {
 
@@ -67,19 +65,30 @@ class ChunkReader {
     qint64 end_ = 0;
 };
 
-// Blue, green, red bytes to a word with red in the low byte and an opaque top byte: the
-// engine's byte shuffle does most of them where the processor has one, and the plain loop
-// the rest.
-void ConvertPixels(const uchar* bgr, std::uint32_t* out, qint64 count) {
-    const std::int64_t shuffled = MakeThreeByteWords(bgr, count * 3, out, count, 0xFF000000u);
-    bgr += 3 * shuffled;
-    for (qint64 x = shuffled; x < count; ++x, bgr += 3) {
-        out[x] = std::uint32_t{bgr[2]} | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[0]} << 16 |
-                 0xFF000000u;
-    }
-}
-
 }  // namespace
+
+std::optional<BmpReader::Plan> BmpReader::Check(const BmpHeader& header, qint64 fileBytes,
+                                                const QString& fileName, qint64 maxPixels) {
+    if (!header.windowsInfo() || header.planes != 1 || header.bitsPerPixel != 24 ||
+        header.compression != BmpHeader::kUncompressed || header.width <= 0 || header.height == 0 ||
+        header.dataOffset < BmpHeader::kFileHeaderBytes + header.infoSize) {
+        return std::nullopt;
+    }
+    const BmpLayout layout =
+        BmpLayout::Of(header.width, header.height, header.bitsPerPixel, header.dataOffset);
+    const qint64 width = layout.width;
+    const qint64 height = layout.height;
+    if (width * height > maxPixels || height > std::numeric_limits<int>::max())
+        return Plan{{}, StoreResult::TooLarge(fileName, width, height, maxPixels)};
+    if (width > PictureMemory::WidestFor(32))
+        return Plan{{},
+                    StoreResult::TooWide(fileName, width, height, PictureMemory::WidestFor(32))};
+    const qint64 needed = layout.pixelBytes();
+    const qint64 present = std::max<qint64>(0, fileBytes - layout.dataOffset);
+    if (present < needed)
+        return Plan{{}, StoreResult::Truncated(fileName, width, height, needed, present)};
+    return Plan{layout, {}};
+}
 
 std::optional<DecodedPicture> BmpReader::Read(QIODevice& device, const QString& fileName,
                                               qint64 maxPixels) {
@@ -90,53 +99,33 @@ std::optional<DecodedPicture> BmpReader::Read(QIODevice& device, const QString& 
     if (!ReadFully(device, bytes.data(), qint64{bytes.size()})) return std::nullopt;
     const std::optional<BmpHeader> header =
         BmpHeader::Parse(QByteArrayView(bytes.data(), qsizetype{bytes.size()}));
-    if (!header || !header->windowsInfo() || header->planes != 1 || header->bitsPerPixel != 24 ||
-        header->compression != BmpHeader::kUncompressed || header->width <= 0 ||
-        header->height == 0 ||
-        header->dataOffset < BmpHeader::kFileHeaderBytes + header->infoSize) {
-        return std::nullopt;
-    }
-    const qint32 width = header->width;
-    const qint32 signedHeight = header->height;
-    const quint32 dataOffset = header->dataOffset;
+    if (!header) return std::nullopt;
+    const std::optional<Plan> plan = Check(*header, device.size() - start, fileName, maxPixels);
+    if (!plan) return std::nullopt;
+    if (!plan->layout) return DecodedPicture{{}, plan->refusal};
+    const BmpLayout& layout = *plan->layout;
+    const auto width = static_cast<int>(layout.width);
+    const auto height = static_cast<int>(layout.height);
 
-    // A negative height means the rows are stored from the top down. 64 bits hold every
-    // product below, whatever the header claims.
-    const bool topDown = signedHeight < 0;
-    const qint64 height = topDown ? -qint64{signedHeight} : qint64{signedHeight};
-    const qint64 rowBytes = (qint64{width} * 3 + 3) / 4 * 4;
-    if (qint64{width} * height > maxPixels || height > std::numeric_limits<int>::max()) {
-        return DecodedPicture{{}, StoreResult::TooLarge(fileName, width, height, maxPixels)};
-    }
-    if (width > PictureMemory::WidestFor(32)) {
-        return DecodedPicture{
-            {}, StoreResult::TooWide(fileName, width, height, PictureMemory::WidestFor(32))};
-    }
-    const qint64 needed = rowBytes * height;
-    const qint64 present = std::max<qint64>(0, device.size() - start - dataOffset);
-    if (present < needed) {
-        return DecodedPicture{{}, StoreResult::Truncated(fileName, width, height, needed, present)};
-    }
-
-    QImage picture = PictureMemory::Allocate(width, static_cast<int>(height));
+    QImage picture = PictureMemory::Allocate(width, height);
     if (picture.isNull()) return DecodedPicture{{}, StoreResult::NoMemory(fileName, width, height)};
 
     // The size was checked above, so a read can only fail if the file changed or failed.
     const auto readFailed = [&] {
         return DecodedPicture{{}, StoreResult::ReadFailed(fileName, device.errorString())};
     };
-    if (!device.seek(start + dataOffset)) return readFailed();
+    if (!device.seek(start + layout.dataOffset)) return readFailed();
     ChunkReader source(device, kChunkBytes);
     const qint64 piecePixels = kChunkBytes / 3;
-    const qint64 padding = rowBytes - qint64{width} * 3;
+    const qint64 padding = layout.rowBytes - layout.width * 3;
     for (qint64 fileRow = 0; fileRow < height; ++fileRow) {
-        const auto y = static_cast<int>(topDown ? fileRow : height - 1 - fileRow);
+        const auto y = static_cast<int>(layout.topDown ? fileRow : height - 1 - fileRow);
         auto* out = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
         for (qint64 x = 0; x < width; x += piecePixels) {
             const qint64 count = std::min<qint64>(piecePixels, width - x);
             const uchar* bgr = source.Take(count * 3);
             if (bgr == nullptr) return readFailed();
-            ConvertPixels(bgr, out + x, count);
+            layout.Convert(bgr, out + x, count);
         }
         if (source.Take(padding) == nullptr) return readFailed();
     }

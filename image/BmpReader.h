@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "BmpHeader.h"
+#include "BmpLayout.h"
 #include "DecodedPicture.h"
 
 namespace zarvik {
@@ -24,6 +26,17 @@ class BmpReader {
     // decoded picture or the reason it could not be loaded, naming `fileName`.
     static std::optional<DecodedPicture> Read(QIODevice& device, const QString& fileName,
                                               qint64 maxPixels);
+
+    // What Read() makes of a file's headers before it reads a pixel: where the rows lie, or
+    // why the file is refused.
+    struct Plan {
+        std::optional<BmpLayout> layout;
+        StoreResult refusal;  // without a layout
+    };
+    // std::nullopt for a file that Read() leaves to other readers; `fileBytes` counts from
+    // the headers' start to the file's end.
+    static std::optional<Plan> Check(const BmpHeader& header, qint64 fileBytes,
+                                     const QString& fileName, qint64 maxPixels);
 };
 
 }  // namespace zarvik

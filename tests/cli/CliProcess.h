@@ -34,10 +34,10 @@ struct RunPlace {
     std::vector<std::pair<QString, QString>> variables;
 };
 
-// Runs zarvik-cli with `arguments` as `place` says, feeding `input` to its standard input
+// Runs `program` with `arguments` as `place` says, feeding `input` to its standard input
 // (then closing it).
-inline CliRun RunCliIn(const RunPlace& place, const QStringList& arguments,
-                       const QByteArray& input = {}) {
+inline CliRun RunProgramIn(const QString& program, const RunPlace& place,
+                           const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     if (!place.folder.isEmpty()) process.setWorkingDirectory(place.folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,7 +48,7 @@ inline CliRun RunCliIn(const RunPlace& place, const QStringList& arguments,
             environment.insert(name, value);
     }
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZARVIK_CLI), arguments);
+    process.start(program, arguments);
     CliRun run;
     if (!process.waitForStarted()) return run;
     process.write(input);
@@ -59,6 +59,13 @@ inline CliRun RunCliIn(const RunPlace& place, const QStringList& arguments,
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Runs zarvik-cli with `arguments` as `place` says, feeding `input` to its standard input
+// (then closing it).
+inline CliRun RunCliIn(const RunPlace& place, const QStringList& arguments,
+                       const QByteArray& input = {}) {
+    return RunProgramIn(QStringLiteral(ZARVIK_CLI), place, arguments, input);
 }
 
 // Runs zarvik-cli with `arguments`, feeding `input` to its standard input (then closing it).

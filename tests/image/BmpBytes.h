@@ -20,7 +20,9 @@ struct BmpBytes {
     quint32 infoSize = 40;
     quint16 planes = 1;
     std::vector<QRgb> palette;           // written as blue, green, red, 0
-    std::vector<quint32> bitMasks;       // red, green, blue masks for BI_BITFIELDS
+    std::vector<quint32> bitMasks;       // red, green, blue (and alpha) masks for BI_BITFIELDS:
+                                         // inside an info header of 108 bytes or more, after
+                                         // a shorter one
     std::optional<quint32> dataOffset;   // default: right after headers, masks and palette;
                                          // the bytes up to it are the test's to add
     std::optional<quint32> coloursUsed;  // default: the palette's length
@@ -45,7 +47,12 @@ struct BmpBytes {
             qToLittleEndian(bitsPerPixel, i + 10);
         }
         QByteArray extras;
-        for (const quint32 mask : bitMasks) extras.append(Le(mask));
+        if (infoSize >= 108) {
+            for (std::size_t m = 0; m < bitMasks.size(); ++m)
+                qToLittleEndian(bitMasks[m], i + 40 + 4 * m);
+        } else {
+            for (const quint32 mask : bitMasks) extras.append(Le(mask));
+        }
         for (const QRgb c : palette) {
             extras.append(static_cast<char>(qBlue(c)));
             extras.append(static_cast<char>(qGreen(c)));
@@ -75,6 +82,24 @@ struct BmpBytes {
                 data.append(static_cast<char>(v));
             }
             while (data.size() % 4 != 0) data.append('\0');
+        }
+        return data;
+    }
+
+    // 32-bit pixel data likewise: blue, green, red and `fourth(x, y)`.
+    template <typename Fourth>
+    static QByteArray Rows32(const std::vector<std::vector<ColourValue>>& topFirst, bool topDown,
+                             Fourth fourth) {
+        QByteArray data;
+        for (std::size_t r = 0; r < topFirst.size(); ++r) {
+            const std::size_t y = topDown ? r : topFirst.size() - 1 - r;
+            for (std::size_t x = 0; x < topFirst[y].size(); ++x) {
+                const ColourValue v = topFirst[y][x];
+                data.append(static_cast<char>(v >> 16));
+                data.append(static_cast<char>(v >> 8));
+                data.append(static_cast<char>(v));
+                data.append(static_cast<char>(fourth(x, y)));
+            }
         }
         return data;
     }
