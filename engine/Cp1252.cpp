@@ -93,7 +93,8 @@ void DecodeInto(std::string_view codes, char16_t* out) {
             for (std::size_t k = 0; k < kBlock; ++k) out[k] = block[k];
             continue;
         }
-        for (std::size_t k = 0; k < kBlock; ++k) out[k] = static_cast<char16_t>(ToUnicode(block[k]));
+        for (std::size_t k = 0; k < kBlock; ++k)
+            out[k] = static_cast<char16_t>(ToUnicode(block[k]));
     }
     for (; i < codes.size(); ++i, ++out)
         *out = static_cast<char16_t>(ToUnicode(static_cast<std::uint8_t>(codes[i])));

@@ -36,7 +36,8 @@ TextRows::Row TextRows::RowAt(qsizetype start) const {
 bool TextRows::Keeps(qsizetype pos) const {
     if (starts_.empty() || pos < starts_.front()) return false;
     if (paragraphEnd_ >= 0) return pos <= paragraphEnd_;
-    return pos <= starts_.back() || !text_.sliced(starts_.back(), pos - starts_.back()).contains(u'\n');
+    return pos <= starts_.back() ||
+           !text_.sliced(starts_.back(), pos - starts_.back()).contains(u'\n');
 }
 
 TextRows::Row TextRows::RowOf(qsizetype pos) const {
