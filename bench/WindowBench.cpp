@@ -57,7 +57,9 @@ struct Scene {
         static char name[] = "zarvik_bench";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
+        // Never destroyed: at exit Qt's own statics (the keyboard of the typing case among
+        // them) go before an application made here would, and its end would crash the run.
+        [[maybe_unused]] static const QApplication* app = new QApplication(argc, argv);
         QImage picture(8000, 6000, QImage::Format_RGB888);
         picture.fill(QColor(90, 140, 200));
         const QString path = folder.filePath(QStringLiteral("big.bmp"));
