@@ -45,8 +45,10 @@ std::string CodesOf(const QString& text, std::size_t* unmapped) {
 }
 
 QString TextOfCodes(std::string_view codes) {
-    const std::u16string text = cp1252::Decode(codes);
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Straight into the string's own room: a read message can run to megabytes.
+    QString text(static_cast<qsizetype>(codes.size()), Qt::Uninitialized);
+    cp1252::DecodeInto(codes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 QString FirstCharacters(const QString& text, std::size_t count) {

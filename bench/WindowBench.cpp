@@ -57,7 +57,9 @@ struct Scene {
         static char name[] = "zarvik_bench";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
+        // Never destroyed: at exit Qt's own statics (the keyboard of the typing case among
+        // them) go before an application made here would, and its end would crash the run.
+        [[maybe_unused]] static const QApplication* app = new QApplication(argc, argv);
         QImage picture(8000, 6000, QImage::Format_RGB888);
         picture.fill(QColor(90, 140, 200));
         const QString path = folder.filePath(QStringLiteral("big.bmp"));
@@ -119,12 +121,14 @@ BENCHMARK(BM_WindowRead)->ArgName("unbroken")->Arg(0)->Arg(1)->Unit(benchmark::k
 // A key typed into the middle of a million-character text, and the box painted as the
 // screen would after it. In the marked text (marked = 1) every tenth character is one
 // without a code or an end marker, so every row in view has marks; marked = 0 has none,
-// for comparison. The key is taken back outside the timing, so every key meets the same
-// rows.
+// for comparison. With unbroken = 1 the lines of prose are one paragraph, which the box
+// breaks into rows from its start to the rows in view after each key. The key is taken
+// back outside the timing, so every key meets the same rows.
 void BM_WindowTyping(benchmark::State& state) {
     Scene& scene = Scene::Get();
     TextBox& box = *scene.window->txtText;
     QString text = scene.text;
+    if (state.range(1)) text.replace(u'\n', u' ');
     if (state.range(0)) {
         for (qsizetype i = 4; i < text.size(); i += 10)
             if (text[i] != u'\n') text[i] = i % 20 == 4 ? QChar(0x03A9) : QChar(0x00A7);
@@ -143,7 +147,12 @@ void BM_WindowTyping(benchmark::State& state) {
     state.counters["marks_in_view"] = static_cast<double>(box.marksInView().size());
     if (box.toPlainText() != text) state.SkipWithError("the text did not come back");
 }
-BENCHMARK(BM_WindowTyping)->ArgName("marked")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowTyping)
+    ->ArgNames({"marked", "unbroken"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The engine's read of the same message as BM_WindowRead, from a picture of its own made
 // as the window's is: what the window holds when this runs depends on what ran before.

@@ -17,6 +17,19 @@ bool IsUntyped(char code) {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
 }
 
+// Where the first untyped code is. A message can run to millions of codes and nearly all
+// have none: blocks are tested whole, which the compiler does a vector at a time.
+std::string::const_iterator FirstUntyped(const std::string& codes) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    for (; at + kBlock <= codes.size(); at += kBlock) {
+        unsigned untyped = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) untyped |= IsUntyped(codes[at + k]) ? 1U : 0U;
+        if (untyped != 0) break;
+    }
+    return std::find_if(codes.begin() + static_cast<std::ptrdiff_t>(at), codes.end(), IsUntyped);
+}
+
 // The pixels the walk visits in the picture's first row.
 std::int64_t FirstRowPixels(int width, const StepSequence& steps) {
     std::int64_t pixels = 0;
@@ -39,7 +52,7 @@ QString ReadWarning(const ReadOutcome& read, int width, std::string_view passwor
     if (read.report.end != ReadEnd::Found) return {};
     if (read.seal != SealEnd::None || read.sealed) return {};
     const std::string& codes = read.codes;
-    const auto first = std::ranges::find_if(codes, IsUntyped);
+    const auto first = FirstUntyped(codes);
     if (first == codes.end()) return {};
     // No walk without a password (the window's box may have been emptied meanwhile).
     const std::int64_t rowChars =

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace zarvik::cp1252 {
 namespace {
@@ -74,10 +75,37 @@ std::string Encode(std::u16string_view text, std::size_t* unmapped) {
     return codes;
 }
 
+void DecodeInto(std::string_view codes, char16_t* out) {
+    // A read message can run to millions of codes, nearly all of most texts their own
+    // character: blocks without a code of 0x80-0x9F are only widened, which the compiler does
+    // a vector at a time.
+    // (Each block is copied out first: the compiler then knows that writing the text does not
+    // change the codes.)
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= codes.size(); i += kBlock, out += kBlock) {
+        std::array<std::uint8_t, kBlock> block;
+        std::memcpy(block.data(), codes.data() + i, kBlock);
+        std::uint8_t high = 0;
+        for (const std::uint8_t code : block)
+            high |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(code - 0x80) < 0x20);
+        if (high == 0) {
+            for (std::size_t k = 0; k < kBlock; ++k) out[k] = block[k];
+            continue;
+        }
+        for (std::size_t k = 0; k < kBlock; ++k)
+            out[k] = static_cast<char16_t>(ToUnicode(block[k]));
+    }
+    for (; i < codes.size(); ++i, ++out)
+        *out = static_cast<char16_t>(ToUnicode(static_cast<std::uint8_t>(codes[i])));
+}
+
 std::u16string Decode(std::string_view codes) {
-    std::u16string text(codes.size(), u'\0');
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        text[i] = static_cast<char16_t>(ToUnicode(static_cast<std::uint8_t>(codes[i])));
+    std::u16string text;
+    text.resize_and_overwrite(codes.size(), [&](char16_t* out, std::size_t size) {
+        DecodeInto(codes, out);
+        return size;
+    });
     return text;
 }
 

@@ -25,6 +25,8 @@ int FromUnicode(char32_t ch);
 // become "?"; `unmapped`, when given, counts them.
 std::string Encode(std::u16string_view text, std::size_t* unmapped = nullptr);
 std::u16string Decode(std::string_view codes);
+// Decode into `out`, which has room for codes.size() units: one unit per code.
+void DecodeInto(std::string_view codes, char16_t* out);
 // How many UTF-16 units the first `characters` characters of `text` take.
 std::size_t Utf16Units(std::u16string_view text, std::size_t characters);
 

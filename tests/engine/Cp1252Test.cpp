@@ -54,6 +54,21 @@ TEST(Cp1252Test, DecodeThenEncodeIsIdentityForAllCodes) {
     EXPECT_EQ(unmapped, 0u);
 }
 
+// Guards against a long message decoded other than code by code: every code at places
+// across and past whole blocks, amid codes that are their own characters.
+TEST(Cp1252Test, DecodesEveryCodeWhereverItStands) {
+    for (const std::size_t before : {0, 1, 37, 63, 64, 100}) {
+        std::string codes(before, 'a');
+        for (int code = 0; code < 256; ++code) codes.push_back(static_cast<char>(code));
+        codes.append(before % 7, 'z');
+        const std::u16string text = cp1252::Decode(codes);
+        ASSERT_EQ(text.size(), codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            ASSERT_EQ(text[i], cp1252::ToUnicode(static_cast<std::uint8_t>(codes[i])))
+                << "code " << i - before << " after " << before;
+    }
+}
+
 // Window text is UTF-16: a character outside the basic plane is two units but one
 // character, one code and one place in a cut.
 TEST(Cp1252Test, Utf16TextCountsCharactersNotUnits) {

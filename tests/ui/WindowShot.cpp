@@ -9,7 +9,9 @@
 // passphrases that differ, `--seal weak` with a weak one, `--seal reopened` as it shows again
 // while a file seal is set up, `--seal hidden` and `--seal messenger` with those ways chosen.
 // `--widen N` makes the window N
-// pixels wider once it is shown, as a user dragging its edge.
+// pixels wider once it is shown, as a user dragging its edge. `--read-back F` applies one
+// paragraph of a million characters in place of the text (the picture must hold them), reads
+// it back into the emptied box and drags the box's scroll bar to F (0 to 1) of its way down.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -19,6 +21,7 @@
 #include <QRadialGradient>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThread>
 
 #include "PasswordBox.h"
@@ -64,6 +67,7 @@ int main(int argc, char* argv[]) {
     QPoint drag;
     bool apply = false;
     int widen = 0;
+    double readBack = -1;
     while (argc >= 5 && QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--"))) {
         const QString option = QString::fromLocal8Bit(argv[1]);
         const QString value = QString::fromLocal8Bit(argv[2]);
@@ -77,6 +81,8 @@ int main(int argc, char* argv[]) {
             sealShown = value;
         } else if (option == QLatin1String("--apply")) {
             apply = value == QLatin1String("1");
+        } else if (option == QLatin1String("--read-back")) {
+            readBack = value.toDouble();
         } else if (option == QLatin1String("--widen")) {
             widen = value.toInt();
         } else if (option == QLatin1String("--drag")) {
@@ -123,6 +129,31 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             QThread::msleep(25);
         }
+    }
+    if (readBack >= 0) {
+        QString paragraph;
+        for (int word = 0; paragraph.size() < 1'000'000; ++word)
+            paragraph += QStringLiteral("word%1 ").arg(word);
+        paragraph.truncate(1'000'000);
+        window.txtText->setPlainText(paragraph);
+        window.txtPassword->setText(QStringLiteral("A"));
+        window.hscInterfere->setValue(8);  // room for the million
+        window.cmdApply_Click();
+        window.txtText->clear();
+        window.txtPassword->setText(QStringLiteral("A"));
+        window.cmdRead_Click();
+        if (window.txtText->toPlainText() != paragraph) {
+            const QString back = window.txtText->toPlainText();
+            qWarning("the paragraph did not come back: %s (%lld characters: %s)",
+                     qPrintable(events.join(QLatin1Char(' '))), static_cast<long long>(back.size()),
+                     qPrintable(back.left(60)));
+            return 1;
+        }
+        QApplication::processEvents();
+        QScrollBar* bar = window.txtText->verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setValue(static_cast<int>(bar->maximum() * readBack));
+        bar->setSliderDown(false);
     }
     if (!drag.isNull()) {
         // As a user drags the picture: press on it, move, release.

@@ -29,16 +29,29 @@ bool Join(EditHistory::Edit& last, const EditHistory::Edit& edit, EditHistory::R
 }  // namespace
 
 void EditHistory::Record(Edit edit, Run run) {
+    for (const Edit& dropped : undone_) units_ -= Units(dropped);
     undone_.clear();
-    if (run != Run::None && run == run_ && !done_.empty() && Join(done_.back(), edit, run)) return;
+    if (run != Run::None && run == run_ && !done_.empty()) {
+        const qsizetype before = Units(done_.back());
+        if (Join(done_.back(), edit, run)) {
+            units_ += Units(done_.back()) - before;
+            return;
+        }
+    }
+    units_ += Units(edit);
     done_.push_back(std::move(edit));
     run_ = run;
+    while (units_ - Units(done_.front()) > kKeptUnits) {
+        units_ -= Units(done_.front());
+        done_.pop_front();
+    }
 }
 
 void EditHistory::Clear() {
     done_.clear();
     undone_.clear();
     run_ = Run::None;
+    units_ = 0;
 }
 
 std::optional<EditHistory::Edit> EditHistory::Undo() {

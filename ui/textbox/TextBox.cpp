@@ -43,6 +43,8 @@ TextBox::TextBox(QWidget* parent) : QAbstractScrollArea(parent), control_(font()
     viewport()->setAcceptDrops(true);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextBox::OnScrollAction);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextBox::OnBarMoved);
+    // A drag to the end may have found the end elsewhere than the bar's range had it.
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &TextBox::SyncScrollBar);
     connect(&control_, &TextControl::edited, this, &TextBox::OnEdited);
     connect(&control_, &TextControl::caretMoved, this, &TextBox::OnCaretMoved);
     connect(&control_, &TextControl::scrolled, this, &TextBox::OnScrolled);
@@ -145,16 +147,18 @@ void TextBox::OnScrollAction(int action) {
         default:
             return;  // a drag lands wherever it lands: see OnBarMoved
     }
-    control_.EnsureScrollRange();
-    verticalScrollBar()->setSliderPosition(
-        static_cast<int>(std::min(control_.RowsOn(control_.top(), rows).start, control_.MaxTop())));
+    // The control knows where the end is better than the bar's range may.
+    control_.ScrollRows(rows);
+    verticalScrollBar()->setSliderPosition(static_cast<int>(control_.top()));
 }
 
 void TextBox::OnBarMoved(int value) {
     if (settingBar_) return;
     control_.EnsureScrollRange();
     followingBar_ = true;
-    control_.ScrollTo(control_.RowOf(value).start);
+    // The bar's end is the text's end, even where its range is an estimate short of it.
+    const qsizetype at = value >= verticalScrollBar()->maximum() ? control_.text().size() : value;
+    control_.ScrollTo(control_.RowOf(at).start);
     followingBar_ = false;
 }
 

@@ -361,11 +361,42 @@ void TextControl::SetMarksShown(bool shown) {
 void TextControl::EnsureScrollRange() {
     if (!rangeStale_) return;
     rangeStale_ = false;
+    if (EndInReach()) {
+        FindMaxTop();
+    } else {
+        maxTopExact_ = false;
+        maxTop_ = std::max<qsizetype>(0, text_.size() - ShownLength());
+        if (NearEnd(top_)) FindMaxTop();
+    }
+    if (top_ > maxTop_) top_ = maxTop_;
+    Q_EMIT scrolled();
+}
+
+bool TextControl::EndInReach() const {
+    // The last FullRows() paragraphs hold at least as many rows: when they all start within
+    // this much of the end, finding the rows is quick.
+    constexpr qsizetype kReach = qsizetype{1} << 16;
+    if (text_.size() <= kReach) return true;
+    QStringView tail = QStringView(text_).last(kReach);
+    for (int k = 0; k < FullRows(); ++k) {
+        const qsizetype feed = tail.lastIndexOf(u'\n');
+        if (feed < 0) return false;
+        tail = tail.first(feed);
+    }
+    return true;
+}
+
+void TextControl::FindMaxTop() {
     TextRows::Row row = rows_.Last();
     for (int k = 1; k < FullRows() && row.start > 0; ++k) row = rows_.Above(row);
     maxTop_ = row.start;
-    if (top_ > maxTop_) top_ = maxTop_;
-    Q_EMIT scrolled();
+    maxTopExact_ = true;
+}
+
+bool TextControl::NearEnd(qsizetype rowStart) const {
+    if (maxTopExact_) return false;
+    const TextRows::Row row = rows_.RowAt(rowStart);
+    return row.last() || row.next > maxTop_ || RowsOn(rowStart, FullRows() - 1).last();
 }
 
 qsizetype TextControl::ShownLength() const {
@@ -375,6 +406,7 @@ qsizetype TextControl::ShownLength() const {
 
 void TextControl::ScrollTo(qsizetype rowStart) {
     EnsureScrollRange();
+    if (NearEnd(rowStart)) FindMaxTop();
     top_ = std::min(rowStart, maxTop_);
     Q_EMIT scrolled();
 }

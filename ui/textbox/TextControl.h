@@ -125,6 +125,9 @@ class TextControl : public QObject {
     // Works out how far the text scrolls, once after each change of the text or the room.
     void EnsureScrollRange();
     // The first row in view when scrolled to the end: there the last row sits at the bottom.
+    // Finding it breaks the paragraphs of the last rows, a million characters for a text of
+    // one paragraph; until the end comes near the view, such a text has an estimate here,
+    // from the rows in view, and scrolling there finds the row itself.
     qsizetype MaxTop() const { return maxTop_; }
     // Characters that the rows in view hold; at least one.
     qsizetype ShownLength() const;
@@ -175,6 +178,13 @@ class TextControl : public QObject {
     qsizetype SurroundingStart() const;
     int WrapWidth() const { return room_.width() - 1; }
     void Relayout();
+    // Whether the last rows lie in paragraphs that start in the text's last few pages.
+    bool EndInReach() const;
+    // Finds MaxTop itself.
+    void FindMaxTop();
+    // Whether the view from the row at `rowStart` comes near enough to the end to need the
+    // exact MaxTop: the end in view, or past the estimate.
+    bool NearEnd(qsizetype rowStart) const;
 
     QString text_;
     qsizetype caret_ = 0;
@@ -182,6 +192,7 @@ class TextControl : public QObject {
     qsizetype top_ = 0;
     qsizetype maxTop_ = 0;
     bool rangeStale_ = true;
+    bool maxTopExact_ = false;
     bool marksShown_ = true;
     int wantedX_ = -1;
     QSize room_;

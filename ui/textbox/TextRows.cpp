@@ -9,6 +9,7 @@ void TextRows::Reset(QStringView text, int width) {
     text_ = text;
     width_ = std::max(1, width);
     starts_.clear();
+    paragraphEnd_ = -1;
 }
 
 TextRows::Row TextRows::RowAt(qsizetype start) const {
@@ -32,18 +33,29 @@ TextRows::Row TextRows::RowAt(qsizetype start) const {
     return {start, i, i < size ? i + 1 : -1};
 }
 
+bool TextRows::Keeps(qsizetype pos) const {
+    if (starts_.empty() || pos < starts_.front()) return false;
+    if (paragraphEnd_ >= 0) return pos <= paragraphEnd_;
+    return pos <= starts_.back() ||
+           !text_.sliced(starts_.back(), pos - starts_.back()).contains(u'\n');
+}
+
 TextRows::Row TextRows::RowOf(qsizetype pos) const {
     pos = std::clamp<qsizetype>(pos, 0, text_.size());
-    // Looking back for the paragraph's start would cross a whole long paragraph each time.
-    const bool known = !starts_.empty() && pos >= starts_.front() && pos <= paragraphEnd_;
-    if (!known) {
-        starts_.clear();
-        Row row = RowAt(pos == 0 ? 0 : text_.first(pos).lastIndexOf(u'\n') + 1);
-        for (;; row = RowAt(row.next)) {
-            starts_.push_back(row.start);
-            if (row.next != row.end) break;  // past a line feed, or the end of the text
+    // The rows kept spare looking back for the paragraph's start, which would cross a whole
+    // long paragraph each time, and breaking again what was broken.
+    if (!Keeps(pos)) {
+        starts_.assign(1, pos == 0 ? 0 : text_.first(pos).lastIndexOf(u'\n') + 1);
+        paragraphEnd_ = -1;
+    }
+    while (paragraphEnd_ < 0) {
+        const Row row = RowAt(starts_.back());
+        if (row.next != row.end) {
+            paragraphEnd_ = row.end;  // past a line feed, or the end of the text
+            break;
         }
-        paragraphEnd_ = row.end;
+        if (row.next > pos) break;
+        starts_.push_back(row.next);
     }
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
     return RowAt(*(after - 1));

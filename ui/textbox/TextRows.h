@@ -13,9 +13,10 @@ namespace zarvik {
 // or anywhere inside a word longer than a row, though never before a mark that sits on the
 // character before it. Blanks at a row's end may overhang it.
 //
-// Nothing is measured in advance. A row is found from its own start, and only the
-// paragraph that a position lies in is broken up, so setting megabytes of text costs
-// nothing until some of it is shown.
+// Nothing is measured in advance. A row is found from its own start, and the row of a
+// position by breaking its paragraph from the start up to it and no further, so setting
+// megabytes of text costs nothing until some of it is shown, and a row near the start of a
+// huge paragraph costs no more than in a small one.
 class TextRows {
   public:
     // A row shows [start, end); the row after it starts at `next`, which is end + 1 past a
@@ -46,13 +47,18 @@ class TextRows {
     Row Last() const { return RowOf(text_.size()); }
 
   private:
+    // Whether `pos` lies in the paragraph whose rows are kept, before or after the rows
+    // broken so far.
+    bool Keeps(qsizetype pos) const;
+
     const TextGlyphs* glyphs_;
     QStringView text_;
     int width_ = 1;
-    // Row starts of the paragraph asked about last, which a caret walking row by row asks
-    // about again and again.
+    // Row starts of the paragraph asked about last, from its first row on as far as it has
+    // been broken, which a caret walking row by row asks about again and again.
     mutable std::vector<qsizetype> starts_;
-    mutable qsizetype paragraphEnd_ = 0;
+    // Where that paragraph ends, once its last row is among them; -1 until then.
+    mutable qsizetype paragraphEnd_ = -1;
 };
 
 }  // namespace zarvik

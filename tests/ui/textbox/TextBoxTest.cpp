@@ -85,6 +85,40 @@ TEST_F(TextBoxTest, ShowsTheEndOfAMillionCharactersWithoutALineFeed) {
     EXPECT_FALSE(box.grab().isNull());
 }
 
+// Guards against a huge paragraph whose end the scroll bar cannot reach, or reaches with
+// room left below it: its rows are not all known when the bar is set up, so the bar's range
+// is found again on the way. Its first rows may hold more characters than its last or fewer.
+TEST_F(TextBoxTest, TheBarReachesTheEndOfAHugeParagraph) {
+    QString words;
+    for (int word = 0; words.size() < 1'000'000; ++word)
+        words += QStringLiteral("w%1 ").arg(word % 997);
+    const QString narrowFirst = QString(500'000, u'i') + QString(500'000, u'W');
+    const QString wideFirst = QString(500'000, u'W') + QString(500'000, u'i');
+    for (const QString& text : {words, narrowFirst, wideFirst}) {
+        box.setPlainText(text);
+        EXPECT_FALSE(box.grab().isNull());
+        QScrollBar* bar = box.verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setValue(bar->maximum());
+        bar->setSliderDown(false);
+        const qsizetype end = box.firstShown();
+        EXPECT_GT(end, 900'000);
+        EXPECT_EQ(bar->maximum(), end);
+        EXPECT_EQ(bar->value(), end);
+        // The last row rests on the bottom, the last that shows whole, and goes no further.
+        const QRect last = box.characterRect(text.size());
+        const int bottom = box.viewport()->height() - 3;
+        EXPECT_LE(last.bottom(), bottom);
+        EXPECT_GT(last.bottom() + box.fontMetrics().lineSpacing(), bottom);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(box.firstShown(), end);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_LT(box.firstShown(), end);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(box.firstShown(), end);
+    }
+}
+
 // Guards against the window's handlers missing a change, or counting their own.
 TEST_F(TextBoxTest, ReportsEveryChangeOfTheText) {
     QSignalSpy changed(&box, &TextBox::textChanged);

@@ -203,6 +203,28 @@ INSTANTIATE_TEST_SUITE_P(
                  9}),
     test::ByName());
 
+// Guards against an undo history that keeps every message read or pasted whole, hundreds of
+// megabytes after a while, and against one that loses the last of them or the small steps
+// of typing after them.
+TEST_F(TextControlTest, UndoForgetsTheOldestOfHugeReplacements) {
+    control.SetText("typed");
+    const qsizetype size = EditHistory::kKeptUnits / 2;
+    for (char16_t fill = u'a'; fill <= u'f'; ++fill)
+        control.ReplaceAllAsOneStep(QString(size, QChar(fill)));
+    control.MoveCaret(1, false);
+    Type("x");
+    control.MoveCaret(3, false);
+    Type("y");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control.text(), QString(size, u'f'));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control.text(), QString(size, u'e'));
+    while (control.CanUndo()) Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(control.text(), "typed");
+    EXPECT_NE(control.text(), QString(size, u'a'));
+}
+
 // Guards against keys the box has no use for being swallowed: the window's own keys and
 // the focus order need them.
 TEST_F(TextControlTest, LeavesOtherKeysAlone) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "TestNames.h"
@@ -48,15 +51,26 @@ TEST_P(TextRowsBreakTest, BreaksWhereExpected) {
 
 // Guards against a caret shown on the wrong row: at a wrap it belongs to the lower row,
 // before a line feed to the upper one, and every row is found from any position in it,
-// whichever paragraph was asked about before.
+// whichever paragraph was asked about before and however far it was broken: positions are
+// asked for backwards, forwards, and leaping to and fro.
 TEST_P(TextRowsBreakTest, FindsTheRowOfEveryPosition) {
     const BreakCase& c = GetParam();
-    rows.Reset(c.text, c.width);
-    for (qsizetype pos = c.text.size(); pos >= 0; --pos) {
-        const auto expected = std::find_if(c.rows.begin(), c.rows.end(),
-                                           [&](const Row& row) { return row.Shows(pos); });
-        ASSERT_NE(expected, c.rows.end());
-        EXPECT_EQ(rows.RowOf(pos).start, expected->start) << "position " << pos;
+    std::vector<qsizetype> forwards(static_cast<std::size_t>(c.text.size() + 1));
+    std::iota(forwards.begin(), forwards.end(), 0);
+    std::vector<qsizetype> leaping = forwards;
+    std::shuffle(leaping.begin(), leaping.end(), std::mt19937(7));
+    const std::vector<qsizetype> backwards(forwards.rbegin(), forwards.rend());
+    const std::pair<const char*, std::vector<qsizetype>> orders[] = {
+        {"backwards", backwards}, {"forwards", forwards}, {"leaping", leaping}};
+    for (const auto& [way, order] : orders) {
+        rows.Reset(c.text, c.width);
+        for (const qsizetype pos : order) {
+            const auto expected = std::find_if(c.rows.begin(), c.rows.end(),
+                                               [&](const Row& row) { return row.Shows(pos); });
+            ASSERT_NE(expected, c.rows.end());
+            EXPECT_EQ(rows.RowOf(pos).start, expected->start)
+                << "position " << pos << ", asked for " << way;
+        }
     }
 }
 
