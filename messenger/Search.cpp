@@ -27,8 +27,31 @@ std::size_t MostCodewords(int blocksWide, int blocksHigh) {
 
 namespace {
 
-// Each place's soft bit (the slot's at that place in the carrier's order), weighted by its
-// block's masking; 0 for slots the grid lacks. In place order, so that summing a
+// How much a block's own soft bits say that it was written: a written slot comes back near a
+// point of its lattice (|soft bit| near 1, spread by the channel's rounding), an empty one
+// anywhere (|soft bit| even over [0, 1]). Taking a written slot's |soft bit| as spread
+// 2a over [0, 1], a block's nine give the likelihood ratio of written to empty as the
+// product of 2 |soft bit|; the floor keeps one slot on a boundary from silencing the rest.
+constexpr float kLeastSlotRatio = 0.1f;
+// The masking's guess is never taken as certain: a re-encoding moves the measures it
+// rests on, and the block's own bits then decide.
+constexpr float kLeastPrior = 0.03f;
+constexpr float kMostPrior = 0.8f;
+// The guess of a block's being written when the masking says nothing: about the share of
+// blocks a picture writes.
+constexpr float kEvidenceOnly = 0.3f;
+
+float WrittenPosterior(float prior, const std::array<float, kSlotsPerBlock>& soft) {
+    float ratio = 1;
+    for (float s : soft) ratio *= std::max(2 * std::fabs(s), kLeastSlotRatio);
+    const float p = std::clamp(prior, kLeastPrior, kMostPrior);
+    const float odds = p / (1 - p) * ratio;
+    return odds / (1 + odds);
+}
+
+// Each place's soft bit (the slot's at that place in the carrier's order), weighted by how
+// likely its block is to have been written: the masking's guess (`weights`) and the
+// block's own bits; 0 for slots the grid lacks. In place order, so that summing a
 // codeword's copies reads memory in a row.
 std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& weights,
                              const Placement& placement, const Carrier& carrier, float sharpen) {
@@ -45,19 +68,16 @@ std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& we
         for (int bx = 0; bx < wide; ++bx) {
             const std::size_t at = static_cast<std::size_t>(by) * grid.blocksWide + bx;
             const BlockValues& block = grid.blocks[at];
-            const float weight = weights[at];
-            if (weight == 0) continue;
             const std::size_t written =
                 static_cast<std::size_t>(by + placement.offsetY) * placement.blocksWide + bx +
                 placement.offsetX;
-            for (int k = 0; k < kSlotsPerBlock; ++k) {
-                const std::size_t slot = written * kSlotsPerBlock + k;
-                bySlot[slot] =
-                    weight * SoftBit(block[static_cast<std::size_t>(kSlotCoefficients[k])] *
-                                         gains[static_cast<std::size_t>(k)],
-                                     kLatticeStep[static_cast<std::size_t>(k)],
-                                     carrier.dither[slot]);
-            }
+            std::array<float, kSlotsPerBlock> soft{};
+            for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
+                soft[k] = SoftBit(block[static_cast<std::size_t>(kSlotCoefficients[k])] * gains[k],
+                                  kLatticeStep[k], carrier.dither[written * kSlotsPerBlock + k]);
+            const float weight = WrittenPosterior(weights[at], soft);
+            for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
+                bySlot[written * kSlotsPerBlock + k] = weight * soft[k];
         }
     std::vector<float> byPlace(carrier.slots());
     for (std::size_t place = 0; place < byPlace.size(); ++place)
@@ -92,11 +112,21 @@ const Carrier& Carriers::For(int blocksWide, int blocksHigh) {
 
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
                                                   const Keys& keys) {
-    Carriers carriers(keys);
+    if (placement.blocksWide <= 0 || placement.blocksHigh <= 0) return std::nullopt;
+    return ReadGrid(grid, placement, MakeCarrier(keys.carrier, placement.blocksWide,
+                                                 placement.blocksHigh),
+                    keys);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
+                                                  const Carrier& carrier, const Keys& keys) {
     for (float level : kWriteLevels)
-        if (auto body = ReadGrid(grid, Weights(grid, level), placement, carriers, keys, 0))
+        if (auto body = ReadGrid(grid, Weights(grid, level), placement, carrier, keys, 0))
             return body;
-    return std::nullopt;
+    // A coarse re-encoding leaves too little texture for masking to tell written blocks
+    // from empty ones: the blocks' own bits alone then tell them apart.
+    return ReadGrid(grid, std::vector<float>(grid.blocks.size(), kEvidenceOnly), placement,
+                    carrier, keys, 0);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
@@ -140,31 +170,6 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
 
 namespace {
 
-// The phases of the written grid's columns (or rows) in `plane`, likeliest first: where
-// the luminance jumps between neighbours more than it does beside them, blocks' edges lie.
-std::array<int, 8> GridPhases(const Plane& plane, bool columns) {
-    std::array<double, 8> jumps{};
-    const int across = columns ? plane.width : plane.height;
-    const int along = columns ? plane.height : plane.width;
-    auto value = [&](int i, int j) { return columns ? plane.at(i, j) : plane.at(j, i); };
-    for (int i = 2; i + 1 < across; ++i) {
-        double sum = 0;
-        for (int j = 0; j < along; ++j) {
-            const float edge = std::fabs(value(i, j) - value(i - 1, j));
-            const float beside = std::fabs(value(i + 1, j) - value(i, j)) +
-                                 std::fabs(value(i - 1, j) - value(i - 2, j));
-            sum += edge - beside / 2;
-        }
-        jumps[static_cast<std::size_t>(i % 8)] += sum;
-    }
-    std::array<int, 8> phases{};
-    std::iota(phases.begin(), phases.end(), 0);
-    std::ranges::sort(phases, [&](int a, int b) {
-        return jumps[static_cast<std::size_t>(a)] > jumps[static_cast<std::size_t>(b)];
-    });
-    return phases;
-}
-
 // A resize blurs: the reader sharpens by each of these in turn (see ReadGrid).
 constexpr std::array<float, 4> kSharpening = {0.0f, 0.02f, 0.03f, 0.045f};
 
@@ -195,16 +200,6 @@ std::optional<std::vector<std::uint8_t>> AsScaled(const Plane& luma, const Keys&
     return std::nullopt;
 }
 
-// The grid phases a crop search tries on one axis: the new grid's own (0), where a crop
-// by a multiple of 8 leaves the old one, and the two likeliest others.
-std::array<int, 3> PhasesToTry(const Plane& luma, bool columns) {
-    std::array<int, 3> tried{0, 0, 0};
-    std::size_t next = 1;
-    for (int phase : GridPhases(luma, columns))
-        if (phase != 0 && next < tried.size()) tried[next++] = phase;
-    return tried;
-}
-
 // Runs work(i) for every i below `count`, on two threads.
 template <class Work>
 void OnTwoThreads(std::size_t count, Work work) {
@@ -215,46 +210,64 @@ void OnTwoThreads(std::size_t count, Work work) {
     other.get();
 }
 
-// Crops from the top and left of up to kMostCrop pixels, on the likeliest grid phases.
+// How well a placement fits the sampled blocks, in standard deviations of noise: under the
+// right crop and grid, written slots come back near their lattice's points, so their mean
+// |soft bit| is above the half that a wrong crop, a wrong grid or an empty block gives
+// (even over [0, 1], standard deviation 1 / sqrt 12 a slot).
+float LatticeFit(const std::vector<SlotSample>& samples, const Placement& placement,
+                 const Carrier& carrier) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (const SlotSample& sample : samples) {
+        const int wx = sample.bx + placement.offsetX;
+        const int wy = sample.by + placement.offsetY;
+        if (wx >= placement.blocksWide || wy >= placement.blocksHigh) continue;
+        const std::size_t first =
+            (static_cast<std::size_t>(wy) * placement.blocksWide + wx) * kSlotsPerBlock;
+        for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
+            sum += std::fabs(SoftBit(sample.values[k], kLatticeStep[k], carrier.dither[first + k])) -
+                   0.5;
+        count += kSlotsPerBlock;
+    }
+    if (count == 0) return 0;
+    return static_cast<float>(sum / std::sqrt(static_cast<double>(count) / 12));
+}
+
+// The crop search samples every kSampleStep-th block each way: enough slots to single out
+// the right placement among some 1,600, a sixteenth of the work.
+constexpr int kSampleStep = 4;
+// Placements that fit at least this well are read in full, the best first, at most
+// kMostFullReads of them: noise alone reaches 4.5 standard deviations about once in 300,000
+// placements.
+constexpr float kLeastFit = 4.5f;
+constexpr std::size_t kMostFullReads = 4;
+
+// Crops from the top and left of up to kMostCrop pixels, on every grid phase: each
+// placement is judged on a sample of blocks, and the few that fit are read in full.
 std::optional<std::vector<std::uint8_t>> BehindCrops(const Plane& luma, const Keys& keys) {
-    const std::array<int, 3> columnPhases = PhasesToTry(luma, true);
-    const std::array<int, 3> rowPhases = PhasesToTry(luma, false);
-    struct Attempt {
-        std::size_t grid;  // index into `grids`
+    struct Candidate {
+        int phaseX, phaseY;
         Placement placement;
+        float fit = 0;
     };
-    struct Phased {
-        int x, y;
-        BlockGrid grid;
-        std::vector<float> weights;
-    };
-    std::vector<Phased> grids;
-    std::vector<Attempt> attempts;
+    std::vector<Candidate> candidates;
     std::map<std::pair<int, int>, Carrier> carriers;
-    // The likeliest phases first, small crops before large.
-    for (std::size_t rank = 0; rank < columnPhases.size(); ++rank)
-        for (std::size_t pxi = 0; pxi <= rank; ++pxi)
-            for (std::size_t pyi = 0; pyi <= rank; ++pyi) {
-                if (std::max(pxi, pyi) != rank) continue;
-                // A grid edge at column p of the crop is one at p + crop of the picture.
-                const int px = columnPhases[pxi];
-                const int py = rowPhases[pyi];
-                grids.push_back({px, py, {}, {}});
-                for (int cropX = (8 - px) % 8; cropX <= kMostCrop; cropX += 8)
-                    for (int cropY = (8 - py) % 8; cropY <= kMostCrop; cropY += 8) {
-                        if (cropX == 0 && cropY == 0) continue;
-                        const Placement placement{(px + cropX) / 8, (py + cropY) / 8,
-                                                  (luma.width + cropX) / 8,
-                                                  (luma.height + cropY) / 8};
-                        attempts.push_back({grids.size() - 1, placement});
-                        carriers.try_emplace({placement.blocksWide, placement.blocksHigh});
-                    }
-            }
-    // Grids and carriers are made once, shared by the two threads that try the places.
-    OnTwoThreads(grids.size(), [&](std::size_t i) {
-        grids[i].grid = BlocksOf(luma, grids[i].x, grids[i].y);
-        // Only the usual level: the crop search is the dearest part of reading.
-        grids[i].weights = Weights(grids[i].grid, kWriteLevels[0]);
+    for (int px = 0; px < 8; ++px)
+        for (int py = 0; py < 8; ++py)
+            // A grid edge at column p of the crop is one at p + crop of the picture.
+            for (int cropX = (8 - px) % 8; cropX <= kMostCrop; cropX += 8)
+                for (int cropY = (8 - py) % 8; cropY <= kMostCrop; cropY += 8) {
+                    if (cropX == 0 && cropY == 0) continue;  // read as it is already
+                    const Placement placement{(px + cropX) / 8, (py + cropY) / 8,
+                                              (luma.width + cropX) / 8, (luma.height + cropY) / 8};
+                    candidates.push_back({px, py, placement, 0});
+                    carriers.try_emplace({placement.blocksWide, placement.blocksHigh});
+                }
+    // Samples and carriers are made once, shared by the two threads that judge placements.
+    std::array<std::vector<SlotSample>, 64> samples;
+    OnTwoThreads(samples.size(), [&](std::size_t i) {
+        samples[i] = SlotSamplesOf(luma, static_cast<int>(i / 8), static_cast<int>(i % 8),
+                                   kSampleStep);
     });
     std::vector<std::map<std::pair<int, int>, Carrier>::iterator> unmade;
     for (auto at = carriers.begin(); at != carriers.end(); ++at) unmade.push_back(at);
@@ -262,19 +275,21 @@ std::optional<std::vector<std::uint8_t>> BehindCrops(const Plane& luma, const Ke
         unmade[i]->second =
             MakeCarrier(keys.carrier, unmade[i]->first.first, unmade[i]->first.second);
     });
-
-    std::atomic<bool> found = false;
-    std::array<std::optional<std::vector<std::uint8_t>>, 2> bodies;
-    OnTwoThreads(attempts.size(), [&](std::size_t i) {
-        if (found) return;
-        const Attempt& a = attempts[i];
-        const Carrier& carrier = carriers.at({a.placement.blocksWide, a.placement.blocksHigh});
-        if (auto body = ReadGrid(grids[a.grid].grid, grids[a.grid].weights, a.placement, carrier,
-                                 keys, 0)) {
-            if (!found.exchange(true)) bodies[i % 2] = std::move(body);
-        }
+    OnTwoThreads(candidates.size(), [&](std::size_t i) {
+        Candidate& c = candidates[i];
+        c.fit = LatticeFit(samples[static_cast<std::size_t>(c.phaseX * 8 + c.phaseY)],
+                           c.placement, carriers.at({c.placement.blocksWide, c.placement.blocksHigh}));
     });
-    return bodies[0] ? std::move(bodies[0]) : std::move(bodies[1]);
+    std::ranges::sort(candidates, std::ranges::greater{}, &Candidate::fit);
+    for (std::size_t i = 0; i < std::min(kMostFullReads, candidates.size()); ++i) {
+        const Candidate& c = candidates[i];
+        if (c.fit < kLeastFit) break;
+        const BlockGrid grid = BlocksOf(luma, c.phaseX, c.phaseY);
+        if (auto body = ReadGrid(grid, c.placement,
+                                 carriers.at({c.placement.blocksWide, c.placement.blocksHigh}), keys))
+            return body;
+    }
+    return std::nullopt;
 }
 
 }  // namespace

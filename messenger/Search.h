@@ -46,6 +46,8 @@ std::vector<float> Weights(const BlockGrid& grid, float level);
 // its value.
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
                                                   const Keys& keys);
+std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
+                                                  const Carrier& carrier, const Keys& keys);
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
                                                   const std::vector<float>& weights,
                                                   const Placement& placement, Carriers& carriers,
