@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,9 +31,12 @@ namespace zarvik::messenger {
 // The long sides the writer makes; a picture already smaller keeps its own size.
 inline constexpr int kLongSides[] = {1280, 1600, 2048};
 inline constexpr int kDefaultLongSide = 1280;
-// The writer's JPEG quality: its grid of values is fine enough to place each value where
-// every channel's grid keeps it, and below the highest channel quality (87).
-inline constexpr int kQuality = 85;
+// The writer's JPEG qualities, tried in turn: each grid of values is fine enough to place
+// each value where every channel's grid keeps it, and below the highest channel quality
+// (87). The first that every channel reads back at the first level is taken; a smooth
+// picture gets more room at a lower one, whose plain JPEG is further from the picture.
+inline constexpr std::array<int, 3> kQualities = {85, 80, 75};
+inline constexpr int kQuality = kQualities[0];
 // The writer puts at least this many copies of each coded bit in the picture, counted over
 // all its slots; Capacity follows from it.
 inline constexpr int kLeastCopies = 6;

@@ -113,9 +113,8 @@ const Carrier& Carriers::For(int blocksWide, int blocksHigh) {
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
                                                   const Keys& keys) {
     if (placement.blocksWide <= 0 || placement.blocksHigh <= 0) return std::nullopt;
-    return ReadGrid(grid, placement, MakeCarrier(keys.carrier, placement.blocksWide,
-                                                 placement.blocksHigh),
-                    keys);
+    return ReadGrid(grid, placement,
+                    MakeCarrier(keys.carrier, placement.blocksWide, placement.blocksHigh), keys);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
@@ -125,8 +124,8 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const P
             return body;
     // A coarse re-encoding leaves too little texture for masking to tell written blocks
     // from empty ones: the blocks' own bits alone then tell them apart.
-    return ReadGrid(grid, std::vector<float>(grid.blocks.size(), kEvidenceOnly), placement,
-                    carrier, keys, 0);
+    return ReadGrid(grid, std::vector<float>(grid.blocks.size(), kEvidenceOnly), placement, carrier,
+                    keys, 0);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
@@ -225,8 +224,9 @@ float LatticeFit(const std::vector<SlotSample>& samples, const Placement& placem
         const std::size_t first =
             (static_cast<std::size_t>(wy) * placement.blocksWide + wx) * kSlotsPerBlock;
         for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
-            sum += std::fabs(SoftBit(sample.values[k], kLatticeStep[k], carrier.dither[first + k])) -
-                   0.5;
+            sum +=
+                std::fabs(SoftBit(sample.values[k], kLatticeStep[k], carrier.dither[first + k])) -
+                0.5;
         count += kSlotsPerBlock;
     }
     if (count == 0) return 0;
@@ -244,7 +244,9 @@ constexpr std::size_t kMostFullReads = 4;
 
 // Crops from the top and left of up to kMostCrop pixels, on every grid phase: each
 // placement is judged on a sample of blocks, and the few that fit are read in full.
-std::optional<std::vector<std::uint8_t>> BehindCrops(const Plane& luma, const Keys& keys) {
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> FindBehindCrops(const Plane& luma, const Keys& keys) {
     struct Candidate {
         int phaseX, phaseY;
         Placement placement;
@@ -266,8 +268,8 @@ std::optional<std::vector<std::uint8_t>> BehindCrops(const Plane& luma, const Ke
     // Samples and carriers are made once, shared by the two threads that judge placements.
     std::array<std::vector<SlotSample>, 64> samples;
     OnTwoThreads(samples.size(), [&](std::size_t i) {
-        samples[i] = SlotSamplesOf(luma, static_cast<int>(i / 8), static_cast<int>(i % 8),
-                                   kSampleStep);
+        samples[i] =
+            SlotSamplesOf(luma, static_cast<int>(i / 8), static_cast<int>(i % 8), kSampleStep);
     });
     std::vector<std::map<std::pair<int, int>, Carrier>::iterator> unmade;
     for (auto at = carriers.begin(); at != carriers.end(); ++at) unmade.push_back(at);
@@ -277,29 +279,28 @@ std::optional<std::vector<std::uint8_t>> BehindCrops(const Plane& luma, const Ke
     });
     OnTwoThreads(candidates.size(), [&](std::size_t i) {
         Candidate& c = candidates[i];
-        c.fit = LatticeFit(samples[static_cast<std::size_t>(c.phaseX * 8 + c.phaseY)],
-                           c.placement, carriers.at({c.placement.blocksWide, c.placement.blocksHigh}));
+        c.fit = LatticeFit(samples[static_cast<std::size_t>(c.phaseX * 8 + c.phaseY)], c.placement,
+                           carriers.at({c.placement.blocksWide, c.placement.blocksHigh}));
     });
     std::ranges::sort(candidates, std::ranges::greater{}, &Candidate::fit);
     for (std::size_t i = 0; i < std::min(kMostFullReads, candidates.size()); ++i) {
         const Candidate& c = candidates[i];
         if (c.fit < kLeastFit) break;
         const BlockGrid grid = BlocksOf(luma, c.phaseX, c.phaseY);
-        if (auto body = ReadGrid(grid, c.placement,
-                                 carriers.at({c.placement.blocksWide, c.placement.blocksHigh}), keys))
+        if (auto body =
+                ReadGrid(grid, c.placement,
+                         carriers.at({c.placement.blocksWide, c.placement.blocksHigh}), keys))
             return body;
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> FindBody(const Plane& luma, const Keys& keys) {
     if (luma.width < 8 || luma.height < 8) return std::nullopt;
     const BlockGrid grid = BlocksOf(luma);
     if (auto body = ReadGrid(grid, {0, 0, grid.blocksWide, grid.blocksHigh}, keys)) return body;
     if (auto body = AsScaled(luma, keys)) return body;
-    return BehindCrops(luma, keys);
+    return FindBehindCrops(luma, keys);
 }
 
 std::optional<std::vector<std::uint8_t>> FindBody(std::span<const std::uint8_t> jpeg,
@@ -311,7 +312,7 @@ std::optional<std::vector<std::uint8_t>> FindBody(std::span<const std::uint8_t> 
     const std::optional<Plane> plane = jpeg::DecodeLuma(jpeg);
     if (!plane || plane->width < 8 || plane->height < 8) return std::nullopt;
     if (auto body = AsScaled(*plane, keys)) return body;
-    return BehindCrops(*plane, keys);
+    return FindBehindCrops(*plane, keys);
 }
 
 }  // namespace zarvik::messenger

@@ -65,6 +65,9 @@ std::optional<std::vector<std::uint8_t>> FindBody(std::span<const std::uint8_t> 
                                                   const Keys& keys);
 std::optional<std::vector<std::uint8_t>> FindBody(const Plane& luma, const Keys& keys);
 
+// Behind crops of up to kMostCrop pixels from the top and left alone.
+std::optional<std::vector<std::uint8_t>> FindBehindCrops(const Plane& luma, const Keys& keys);
+
 // The most codewords a grid of that many blocks carries at kLeastCopies.
 std::size_t MostCodewords(int blocksWide, int blocksHigh);
 

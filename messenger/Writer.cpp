@@ -76,15 +76,143 @@ float SlotValue(const BlockGrid& grid, std::uint32_t slot) {
     return block[static_cast<std::size_t>(kSlotCoefficients[slot % kSlotsPerBlock])];
 }
 
-// The plain JPEG's sum of squared errors against the picture, over every colour value.
-double PlainError(const Rgb& picture, const std::vector<std::uint8_t>& plain) {
-    const std::optional<Rgb> decoded = jpeg::Decode(plain);
+// The squared error of `jpeg` against the picture, over every colour value.
+double ErrorOf(const Rgb& picture, const std::vector<std::uint8_t>& jpeg) {
+    const std::optional<Rgb> decoded = jpeg::Decode(jpeg);
     double sum = 0;
     for (std::size_t i = 0; i < picture.bytes.size(); ++i) {
         const double d = static_cast<double>(picture.bytes[i]) - decoded->bytes[i];
         sum += d * d;
     }
     return sum;
+}
+
+// Channel matching: pass the picture through each channel the model can follow, and ask
+// more margin of every value that came out wrong or nearly, until none does.
+std::vector<std::uint8_t> Matched(const std::vector<std::uint8_t>& plain, jpeg::Luma& luma,
+                                  std::vector<Target>& targets,
+                                  const std::array<std::vector<Chain>, kSlotsPerBlock>& chains) {
+    std::vector<std::uint8_t> jpegBytes = jpeg::WithLuma(plain, luma);
+    for (int round = 0; round < kMatchingRounds; ++round) {
+        std::vector<float> worst(targets.size(), INFINITY);
+        std::vector<std::future<BlockGrid>> passes;
+        for (const Channel& channel : CheckedChannels()) {
+            if (channel.crop) continue;  // its grid is another: no coefficient to follow
+            passes.push_back(std::async(std::launch::async, [&jpegBytes, &channel] {
+                return BlocksOf(*jpeg::ReadLuma(PassThrough(jpegBytes, channel)));
+            }));
+        }
+        for (std::future<BlockGrid>& pass : passes) {
+            const BlockGrid received = pass.get();
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                const int k = static_cast<int>(targets[t].slot % kSlotsPerBlock);
+                worst[t] = std::min(worst[t],
+                                    Margin(SlotValue(received, targets[t].slot), targets[t].point,
+                                           kLatticeStep[static_cast<std::size_t>(k)]));
+            }
+        }
+        std::size_t broken = 0;
+        for (std::size_t t = 0; t < targets.size(); ++t)
+            if (worst[t] < 1.0f) {
+                targets[t].enough += kMoreMargin;
+                Place(luma, targets[t], chains);
+                ++broken;
+            }
+        if (broken == 0) break;
+        jpegBytes = jpeg::WithLuma(plain, luma);
+    }
+    return jpegBytes;
+}
+
+// The channels' passes of a written picture read back, each on a thread of its own.
+std::vector<ChannelCheck> Checks(const std::vector<std::uint8_t>& jpegBytes, const Keys& keys) {
+    std::vector<std::future<bool>> checks;
+    for (const Channel& channel : CheckedChannels())
+        checks.push_back(std::async(std::launch::async, [&jpegBytes, &channel, &keys] {
+            const std::vector<std::uint8_t> passed = PassThrough(jpegBytes, channel);
+            // Behind a crop only the crop search can find it: the rest is spared.
+            if (channel.crop) return FindBehindCrops(*jpeg::DecodeLuma(passed), keys).has_value();
+            return FindBody(passed, keys).has_value();
+        }));
+    std::vector<ChannelCheck> out;
+    for (std::size_t c = 0; c < checks.size(); ++c)
+        out.push_back({CheckedChannels()[c].name, checks[c].get()});
+    return out;
+}
+
+// A picture written at one quality, and how it fared.
+struct Written {
+    WriteResult result;
+    float level = 0;
+    std::size_t surviving = 0;  // checked channels that read it back
+};
+
+// The coded bits written into a JPEG of `resized` at `quality`: at the first level whose
+// blocks give every bit enough copies and whose change stays within kMostDrop of a plain
+// JPEG's of that quality, then matched to the channels and checked through them. Nothing
+// when no level does; `carried` then grows to the most codewords a level within the
+// change would carry.
+std::optional<Written> WriteAtQuality(const Rgb& resized, const std::vector<BlockValues>& before,
+                                      const std::vector<std::uint8_t>& bits, const Keys& keys,
+                                      int quality, std::size_t codewords, std::size_t& carried) {
+    const std::vector<std::uint8_t> plain = jpeg::Encode(resized, quality);
+    const jpeg::Luma plainLuma = *jpeg::ReadLuma(plain);
+    const BlockGrid original = BlocksOf(plainLuma);
+    const Carrier carrier = MakeCarrier(keys.carrier, original.blocksWide, original.blocksHigh);
+    const double plainError = ErrorOf(resized, plain);
+    // The change may add kChangeShare to the plain JPEG's own error (per colour value;
+    // a change of luminance changes red, green and blue alike): a first guess at the
+    // level, which the measured change then confirms.
+    const double budget = kChangeShare * plainError / 3;
+    const double mostError = plainError * std::pow(10.0, kMostDrop / 10);
+    std::array<std::vector<Chain>, kSlotsPerBlock> chains;
+    for (int k = 0; k < kSlotsPerBlock; ++k)
+        chains[static_cast<std::size_t>(k)] =
+            ChainsFor(kSlotCoefficients[static_cast<std::size_t>(k)]);
+
+    for (float level : kWriteLevels) {
+        const std::vector<bool> writes = WrittenBlocks(original.blocks, before, level);
+        const auto count = static_cast<std::size_t>(std::ranges::count(writes, true));
+        const std::size_t fits = count * kSlotsPerBlock / (kCodewordBits * kLeastWrittenCopies);
+        if (static_cast<double>(count) * ExpectedChange() > budget) continue;
+        if (fits < codewords) {
+            carried = std::max(carried, fits);
+            break;  // lower levels write fewer blocks still
+        }
+        jpeg::Luma luma = plainLuma;
+        std::vector<Target> targets;
+        for (std::size_t place = 0; place < carrier.slots(); ++place) {
+            const std::uint32_t slot = carrier.order[place];
+            if (!writes[slot / kSlotsPerBlock]) continue;
+            const int k = static_cast<int>(slot % kSlotsPerBlock);
+            const float value = SlotValue(original, slot);
+            targets.push_back(
+                {slot,
+                 NearestPoint(value, bits[place % bits.size()],
+                              kLatticeStep[static_cast<std::size_t>(k)], carrier.dither[slot]),
+                 value});
+        }
+        for (const Target& target : targets) Place(luma, target, chains);
+        std::vector<std::uint8_t> jpegBytes = Matched(plain, luma, targets, chains);
+        if (ErrorOf(resized, jpegBytes) > mostError) continue;
+        carried = std::max(carried, fits);
+
+        Written out;
+        out.level = level;
+        Facts& facts = out.result.facts;
+        facts.width = resized.width;
+        facts.height = resized.height;
+        facts.quality = quality;
+        facts.codewords = codewords;
+        facts.copies = static_cast<double>(targets.size()) / static_cast<double>(bits.size());
+        facts.writtenBlocks = static_cast<double>(count) / static_cast<double>(writes.size());
+        facts.checks = Checks(jpegBytes, keys);
+        out.surviving = static_cast<std::size_t>(
+            std::ranges::count(facts.checks, true, &ChannelCheck::survives));
+        out.result.jpeg = std::move(jpegBytes);
+        return out;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -129,105 +257,33 @@ WriteResult Write(ConstRaster picture, const seal::Content& content,
     sodium_memzero(body.data(), body.size());
 
     const Rgb resized = Resized(RgbOf(picture), size.width, size.height);
-    const std::vector<std::uint8_t> plain = jpeg::Encode(resized, kQuality);
-    jpeg::Luma luma = *jpeg::ReadLuma(plain);
-    const BlockGrid original = BlocksOf(luma);
-    const Carrier carrier = MakeCarrier(keys->carrier, original.blocksWide, original.blocksHigh);
-
-    // The change may add kChangeShare to the plain JPEG's own error (per colour value;
-    // a change of luminance changes red, green and blue alike).
-    const double budget = kChangeShare * PlainError(resized, plain) / 3;
-    // The first level within the budget that still gives every coded bit enough copies;
-    // failing that, the lowest that gives enough (delivery first); failing that, the first.
-    const std::size_t codedBits = codewords * kCodewordBits;
     const std::vector<BlockValues> before = BlocksOf(LumaOf(resized)).blocks;
-    std::vector<bool> writes = WrittenBlocks(original.blocks, before, kWriteLevels[0]);
-    std::optional<std::vector<bool>> carrying;
-    for (float level : kWriteLevels) {
-        std::vector<bool> candidate = WrittenBlocks(original.blocks, before, level);
-        const auto count = static_cast<std::size_t>(std::ranges::count(candidate, true));
-        if (count * kSlotsPerBlock < codedBits * kLeastWrittenCopies) break;
-        const bool withinBudget = static_cast<double>(count) * ExpectedChange() <= budget;
-        carrying = std::move(candidate);
-        if (withinBudget) break;
+    // The most codewords a level within the change allowed carries, at any quality, for
+    // the refusal of a picture too smooth for this message.
+    std::size_t carried = 0;
+    std::optional<Written> best;
+    for (int quality : kQualities) {
+        std::optional<Written> written =
+            WriteAtQuality(resized, before, bits, *keys, quality, codewords, carried);
+        if (!written) continue;
+        if (!best || written->surviving > best->surviving ||
+            (written->surviving == best->surviving && written->level > best->level))
+            best = std::move(written);
+        // Every channel reads it back at the first level: a lower quality would only look
+        // worse.
+        if (best->surviving == best->result.facts.checks.size() && best->level == kWriteLevels[0])
+            break;
     }
-    if (!carrying) {
+    if (!best) {
         // Too smooth a picture for this message: say how much it does carry.
-        const auto count = static_cast<std::size_t>(std::ranges::count(writes, true));
-        const std::size_t fits = count * kSlotsPerBlock / (kCodewordBits * kLeastWrittenCopies);
         const std::size_t overhead =
             kFrameOverhead + 1 + seal::PackedOverhead(content.kind, content.name.size());
-        const std::size_t frame = fits * kDataBytesPerCodeword;
+        const std::size_t frame = carried * kDataBytesPerCodeword;
         out.problem = MessengerProblem::TooLong(content.bytes.size(),
                                                 frame > overhead ? frame - overhead : 0);
         return out;
     }
-    writes = std::move(*carrying);
-    const std::size_t written = static_cast<std::size_t>(std::ranges::count(writes, true));
-
-    std::vector<Target> targets;
-    for (std::size_t place = 0; place < carrier.slots(); ++place) {
-        const std::uint32_t slot = carrier.order[place];
-        if (!writes[slot / kSlotsPerBlock]) continue;
-        const int k = static_cast<int>(slot % kSlotsPerBlock);
-        const float value = SlotValue(original, slot);
-        targets.push_back(
-            {slot,
-             NearestPoint(value, bits[place % bits.size()],
-                          kLatticeStep[static_cast<std::size_t>(k)], carrier.dither[slot]),
-             value});
-    }
-
-    std::array<std::vector<Chain>, kSlotsPerBlock> chains;
-    for (int k = 0; k < kSlotsPerBlock; ++k)
-        chains[static_cast<std::size_t>(k)] =
-            ChainsFor(kSlotCoefficients[static_cast<std::size_t>(k)]);
-    for (const Target& target : targets) Place(luma, target, chains);
-
-    // Channel matching: pass the picture through each channel, and ask more margin of
-    // every value that came out wrong or nearly, until none does.
-    std::vector<std::uint8_t> jpegBytes = jpeg::WithLuma(plain, luma);
-    for (int round = 0; round < kMatchingRounds; ++round) {
-        std::vector<float> worst(targets.size(), INFINITY);
-        std::vector<std::future<BlockGrid>> passes;
-        for (const Channel& channel : CheckedChannels())
-            passes.push_back(std::async(std::launch::async, [&jpegBytes, &channel] {
-                return BlocksOf(*jpeg::ReadLuma(PassThrough(jpegBytes, channel)));
-            }));
-        for (std::future<BlockGrid>& pass : passes) {
-            const BlockGrid received = pass.get();
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                const int k = static_cast<int>(targets[t].slot % kSlotsPerBlock);
-                worst[t] = std::min(worst[t],
-                                    Margin(SlotValue(received, targets[t].slot), targets[t].point,
-                                           kLatticeStep[static_cast<std::size_t>(k)]));
-            }
-        }
-        std::size_t broken = 0;
-        for (std::size_t t = 0; t < targets.size(); ++t)
-            if (worst[t] < 1.0f) {
-                targets[t].enough += kMoreMargin;
-                Place(luma, targets[t], chains);
-                ++broken;
-            }
-        if (broken == 0) break;
-        jpegBytes = jpeg::WithLuma(plain, luma);
-    }
-
-    out.facts.width = size.width;
-    out.facts.height = size.height;
-    out.facts.codewords = codewords;
-    out.facts.copies = static_cast<double>(targets.size()) / static_cast<double>(bits.size());
-    out.facts.writtenBlocks = static_cast<double>(written) / static_cast<double>(writes.size());
-    std::vector<std::future<bool>> checks;
-    for (const Channel& channel : CheckedChannels())
-        checks.push_back(std::async(std::launch::async, [&jpegBytes, &channel, &keys] {
-            return FindBody(PassThrough(jpegBytes, channel), *keys).has_value();
-        }));
-    for (std::size_t c = 0; c < checks.size(); ++c)
-        out.facts.checks.push_back({CheckedChannels()[c].name, checks[c].get()});
-    out.jpeg = std::move(jpegBytes);
-    return out;
+    return std::move(best->result);
 }
 
 WriteResult Write(ConstRaster picture, const seal::Content& content,
