@@ -27,6 +27,18 @@ std::size_t MostCodewords(int blocksWide, int blocksHigh) {
 
 namespace {
 
+// The gain of each slot's coefficient of frequencies (u, v) that undoes a resize's blur:
+// 1 + sharpen (u^2 + v^2).
+std::array<float, kSlotsPerBlock> Gains(float sharpen) {
+    std::array<float, kSlotsPerBlock> gains{};
+    for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+        const int u = kSlotCoefficients[k] % 8;
+        const int v = kSlotCoefficients[k] / 8;
+        gains[k] = 1 + sharpen * static_cast<float>(u * u + v * v);
+    }
+    return gains;
+}
+
 // How much a block's own soft bits say that it was written: a written slot comes back near a
 // point of its lattice (|soft bit| near 1, spread by the channel's rounding), an empty one
 // anywhere (|soft bit| even over [0, 1]). Taking a written slot's |soft bit| as spread
@@ -56,12 +68,7 @@ float WrittenPosterior(float prior, const std::array<float, kSlotsPerBlock>& sof
 std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& weights,
                              const Placement& placement, const Carrier& carrier, float sharpen) {
     std::vector<float> bySlot(carrier.slots(), 0.0f);
-    std::array<float, kSlotsPerBlock> gains{};
-    for (int k = 0; k < kSlotsPerBlock; ++k) {
-        const int u = kSlotCoefficients[static_cast<std::size_t>(k)] % 8;
-        const int v = kSlotCoefficients[static_cast<std::size_t>(k)] / 8;
-        gains[static_cast<std::size_t>(k)] = 1 + sharpen * static_cast<float>(u * u + v * v);
-    }
+    const std::array<float, kSlotsPerBlock> gains = Gains(sharpen);
     const int wide = std::min(grid.blocksWide, placement.blocksWide - placement.offsetX);
     const int high = std::min(grid.blocksHigh, placement.blocksHigh - placement.offsetY);
     for (int by = 0; by < high; ++by)
@@ -118,14 +125,15 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const P
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
-                                                  const Carrier& carrier, const Keys& keys) {
-    for (float level : kWriteLevels)
-        if (auto body = ReadGrid(grid, Weights(grid, level), placement, carrier, keys, 0))
+                                                  const Carrier& carrier, const Keys& keys,
+                                                  float sharpen) {
+    for (float level : kReadLevels)
+        if (auto body = ReadGrid(grid, Weights(grid, level), placement, carrier, keys, sharpen))
             return body;
     // A coarse re-encoding leaves too little texture for masking to tell written blocks
     // from empty ones: the blocks' own bits alone then tell them apart.
     return ReadGrid(grid, std::vector<float>(grid.blocks.size(), kEvidenceOnly), placement, carrier,
-                    keys, 0);
+                    keys, sharpen);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
@@ -169,36 +177,6 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
 
 namespace {
 
-// A resize blurs: the reader sharpens by each of these in turn (see ReadGrid).
-constexpr std::array<float, 4> kSharpening = {0.0f, 0.02f, 0.03f, 0.045f};
-
-std::optional<std::vector<std::uint8_t>> AsScaled(const Plane& luma, const Keys& keys) {
-    const int longSide = std::max(luma.width, luma.height);
-    Carriers carriers(keys);
-    for (int written : kLongSides) {
-        if (written <= longSide) continue;
-        const bool wide = luma.width >= luma.height;
-        const int nearest = static_cast<int>(
-            std::lround(static_cast<double>(wide ? luma.height : luma.width) * written / longSide));
-        // Rounding on the way there and back may have moved the short side by a pixel, and
-        // a pixel's stretch across the picture moves the far blocks too far to read.
-        for (int shortSide : {nearest, nearest - 1, nearest + 1}) {
-            if (shortSide < 8) continue;
-            const Plane scaled =
-                wide ? Resized(luma, written, shortSide) : Resized(luma, shortSide, written);
-            const BlockGrid grid = BlocksOf(scaled);
-            const Placement placement{0, 0, grid.blocksWide, grid.blocksHigh};
-            for (float level : kWriteLevels) {
-                const std::vector<float> weights = Weights(grid, level);
-                for (float sharpen : kSharpening)
-                    if (auto body = ReadGrid(grid, weights, placement, carriers, keys, sharpen))
-                        return body;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // Runs work(i) for every i below `count`, on two threads.
 template <class Work>
 void OnTwoThreads(std::size_t count, Work work) {
@@ -214,7 +192,7 @@ void OnTwoThreads(std::size_t count, Work work) {
 // |soft bit| is above the half that a wrong crop, a wrong grid or an empty block gives
 // (even over [0, 1], standard deviation 1 / sqrt 12 a slot).
 float LatticeFit(const std::vector<SlotSample>& samples, const Placement& placement,
-                 const Carrier& carrier) {
+                 const Carrier& carrier, const std::array<float, kSlotsPerBlock>& gains) {
     double sum = 0;
     std::size_t count = 0;
     for (const SlotSample& sample : samples) {
@@ -224,23 +202,82 @@ float LatticeFit(const std::vector<SlotSample>& samples, const Placement& placem
         const std::size_t first =
             (static_cast<std::size_t>(wy) * placement.blocksWide + wx) * kSlotsPerBlock;
         for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
-            sum +=
-                std::fabs(SoftBit(sample.values[k], kLatticeStep[k], carrier.dither[first + k])) -
-                0.5;
+            sum += std::fabs(SoftBit(sample.values[k] * gains[k], kLatticeStep[k],
+                                     carrier.dither[first + k])) -
+                   0.5;
         count += kSlotsPerBlock;
     }
     if (count == 0) return 0;
     return static_cast<float>(sum / std::sqrt(static_cast<double>(count) / 12));
 }
 
-// The crop search samples every kSampleStep-th block each way: enough slots to single out
-// the right placement among some 1,600, a sixteenth of the work.
+// The searches sample every kSampleStep-th block each way: enough slots to single out the
+// right placement among some 1,600, a sixteenth of the work.
 constexpr int kSampleStep = 4;
 // Placements that fit at least this well are read in full, the best first, at most
 // kMostFullReads of them: noise alone reaches 4.5 standard deviations about once in 300,000
 // placements.
 constexpr float kLeastFit = 4.5f;
 constexpr std::size_t kMostFullReads = 4;
+
+// A resize blurs: the reader tries sharpening by each of these (see ReadGrid).
+constexpr std::array<float, 4> kSharpening = {0.0f, 0.02f, 0.03f, 0.045f};
+
+// The luminance scaled back to each long side the writer makes that is larger than the
+// picture's: each scaling and sharpening is judged on a sample of blocks, and the few that
+// fit are read in full.
+std::optional<std::vector<std::uint8_t>> AsScaled(const Plane& luma, const Keys& keys) {
+    const int longSide = std::max(luma.width, luma.height);
+    const bool wide = luma.width >= luma.height;
+    std::vector<Size> sizes;
+    for (int written : kLongSides) {
+        if (written <= longSide) continue;
+        const int nearest = static_cast<int>(
+            std::lround(static_cast<double>(wide ? luma.height : luma.width) * written / longSide));
+        // Rounding on the way there and back may have moved the short side by a pixel, and
+        // a pixel's stretch across the picture moves the far blocks too far to read.
+        for (int shortSide : {nearest, nearest - 1, nearest + 1})
+            if (shortSide >= 8)
+                sizes.push_back(wide ? Size{written, shortSide} : Size{shortSide, written});
+    }
+    struct Scaled {
+        Plane plane;
+        std::vector<SlotSample> samples;
+        Carrier carrier;
+    };
+    std::vector<Scaled> scaled(sizes.size());
+    OnTwoThreads(sizes.size(), [&](std::size_t i) {
+        scaled[i].plane = Resized(luma, sizes[i].width, sizes[i].height);
+        // Every block: a resize's blur leaves the slots little margin, and the scalings to
+        // judge are few.
+        scaled[i].samples = SlotSamplesOf(scaled[i].plane, 0, 0, 1);
+        scaled[i].carrier = MakeCarrier(keys.carrier, sizes[i].width / 8, sizes[i].height / 8);
+    });
+    struct Candidate {
+        std::size_t size;
+        float sharpen;
+        float fit;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        for (float sharpen : kSharpening) {
+            const Placement placement{0, 0, sizes[i].width / 8, sizes[i].height / 8};
+            candidates.push_back(
+                {i, sharpen,
+                 LatticeFit(scaled[i].samples, placement, scaled[i].carrier, Gains(sharpen))});
+        }
+    std::ranges::sort(candidates, std::ranges::greater{}, &Candidate::fit);
+    // The sharpenings near the best fit read about as well: more of them are read in full.
+    for (std::size_t i = 0; i < std::min(2 * kMostFullReads, candidates.size()); ++i) {
+        const Candidate& c = candidates[i];
+        if (c.fit < kLeastFit) break;
+        const BlockGrid grid = BlocksOf(scaled[c.size].plane);
+        const Placement placement{0, 0, grid.blocksWide, grid.blocksHigh};
+        if (auto body = ReadGrid(grid, placement, scaled[c.size].carrier, keys, c.sharpen))
+            return body;
+    }
+    return std::nullopt;
+}
 
 // Crops from the top and left of up to kMostCrop pixels, on every grid phase: each
 // placement is judged on a sample of blocks, and the few that fit are read in full.
@@ -280,7 +317,7 @@ std::optional<std::vector<std::uint8_t>> FindBehindCrops(const Plane& luma, cons
     OnTwoThreads(candidates.size(), [&](std::size_t i) {
         Candidate& c = candidates[i];
         c.fit = LatticeFit(samples[static_cast<std::size_t>(c.phaseX * 8 + c.phaseY)], c.placement,
-                           carriers.at({c.placement.blocksWide, c.placement.blocksHigh}));
+                           carriers.at({c.placement.blocksWide, c.placement.blocksHigh}), Gains(0));
     });
     std::ranges::sort(candidates, std::ranges::greater{}, &Candidate::fit);
     for (std::size_t i = 0; i < std::min(kMostFullReads, candidates.size()); ++i) {

@@ -47,7 +47,8 @@ std::vector<float> Weights(const BlockGrid& grid, float level);
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
                                                   const Keys& keys);
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
-                                                  const Carrier& carrier, const Keys& keys);
+                                                  const Carrier& carrier, const Keys& keys,
+                                                  float sharpen = 0);
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
                                                   const std::vector<float>& weights,
                                                   const Placement& placement, Carriers& carriers,

@@ -170,14 +170,15 @@ std::optional<Written> WriteAtQuality(const Rgb& resized, const std::vector<Bloc
         chains[static_cast<std::size_t>(k)] =
             ChainsFor(kSlotCoefficients[static_cast<std::size_t>(k)]);
 
-    for (float level : kWriteLevels) {
+    enum class Outcome { Written, TooFew, TooMuchChange };
+    auto attempt = [&](float level, std::optional<Written>& out) {
         const std::vector<bool> writes = WrittenBlocks(original.blocks, before, level);
         const auto count = static_cast<std::size_t>(std::ranges::count(writes, true));
         const std::size_t fits = count * kSlotsPerBlock / (kCodewordBits * kLeastWrittenCopies);
-        if (static_cast<double>(count) * ExpectedChange() > budget) continue;
+        if (static_cast<double>(count) * ExpectedChange() > budget) return Outcome::TooMuchChange;
         if (fits < codewords) {
             carried = std::max(carried, fits);
-            break;  // lower levels write fewer blocks still
+            return Outcome::TooFew;
         }
         jpeg::Luma luma = plainLuma;
         std::vector<Target> targets;
@@ -194,12 +195,12 @@ std::optional<Written> WriteAtQuality(const Rgb& resized, const std::vector<Bloc
         }
         for (const Target& target : targets) Place(luma, target, chains);
         std::vector<std::uint8_t> jpegBytes = Matched(plain, luma, targets, chains);
-        if (ErrorOf(resized, jpegBytes) > mostError) continue;
+        if (ErrorOf(resized, jpegBytes) > mostError) return Outcome::TooMuchChange;
         carried = std::max(carried, fits);
 
-        Written out;
-        out.level = level;
-        Facts& facts = out.result.facts;
+        out.emplace();
+        out->level = level;
+        Facts& facts = out->result.facts;
         facts.width = resized.width;
         facts.height = resized.height;
         facts.quality = quality;
@@ -207,12 +208,25 @@ std::optional<Written> WriteAtQuality(const Rgb& resized, const std::vector<Bloc
         facts.copies = static_cast<double>(targets.size()) / static_cast<double>(bits.size());
         facts.writtenBlocks = static_cast<double>(count) / static_cast<double>(writes.size());
         facts.checks = Checks(jpegBytes, keys);
-        out.surviving = static_cast<std::size_t>(
+        out->surviving = static_cast<std::size_t>(
             std::ranges::count(facts.checks, true, &ChannelCheck::survives));
-        out.result.jpeg = std::move(jpegBytes);
-        return out;
+        out->result.jpeg = std::move(jpegBytes);
+        return Outcome::Written;
+    };
+    // The usual level first, lower ones while the change is too large (until they write
+    // too few blocks)...
+    std::optional<Written> out;
+    for (float level : kWriteLevels) {
+        const Outcome outcome = attempt(level, out);
+        if (outcome == Outcome::Written) return out;
+        if (outcome == Outcome::TooFew && level != kWriteLevels[0]) return std::nullopt;
+        if (outcome == Outcome::TooFew) break;
     }
-    return std::nullopt;
+    // ...or higher ones, for a smooth picture whose blocks at the usual level carry too
+    // little, while the change allows.
+    for (float level : kRaisedLevels)
+        if (attempt(level, out) != Outcome::TooFew) break;
+    return out;
 }
 
 }  // namespace
@@ -266,12 +280,10 @@ WriteResult Write(ConstRaster picture, const seal::Content& content,
         std::optional<Written> written =
             WriteAtQuality(resized, before, bits, *keys, quality, codewords, carried);
         if (!written) continue;
-        if (!best || written->surviving > best->surviving ||
-            (written->surviving == best->surviving && written->level > best->level))
-            best = std::move(written);
-        // Every channel reads it back at the first level: a lower quality would only look
-        // worse.
-        if (best->surviving == best->result.facts.checks.size() && best->level == kWriteLevels[0])
+        if (!best || written->surviving > best->surviving) best = std::move(written);
+        // Every channel reads it back at the usual level or above: a lower quality would
+        // only look worse.
+        if (best->surviving == best->result.facts.checks.size() && best->level >= kWriteLevels[0])
             break;
     }
     if (!best) {
