@@ -117,9 +117,10 @@ Result<int> MeasureForMessengers(const QString& path, int longSide, bool json, B
     const Result<QString> loaded =
         LoadCommandPicture(store, InputArgument(path), Password{}, progress);
     if (!loaded) return loaded.failure();
-    const std::size_t bytes = commands::MessengerRoom(store.W(), store.H(), longSide);
+    const std::size_t bytes = commands::MessengerRoom(store.readOnlyRaster(), longSide);
     if (!json) {
-        console::OutLine(messenger_words::SurvivingBytes(store.W(), store.H(), longSide));
+        console::OutLine(
+            messenger_words::PictureSurvivingBytes(bytes, store.W(), store.H(), longSide));
         return exit_status::kOk;
     }
     QJsonObject object{{QStringLiteral("messenger_bytes"), static_cast<qint64>(bytes)},

@@ -94,6 +94,15 @@ ReadResult Read(ConstRaster picture, std::string_view passphraseUtf8);
 std::size_t Capacity(int width, int height, const Options& options = {},
                      seal::ContentKind kind = seal::ContentKind::Text, std::size_t nameBytes = 0);
 
+// What this picture in particular carries, as Capacity counts it: its size's room, less
+// what its smooth blocks leave empty, at the most the writer's first guess at its levels
+// allows at any of its qualities. The writer then measures the change and reads the
+// picture back through the channels, so a message of this size may still be refused or
+// lose a channel, which writing tells. Takes about a plain JPEG's time at each quality.
+std::size_t PictureCapacity(ConstRaster picture, const Options& options = {},
+                            seal::ContentKind kind = seal::ContentKind::Text,
+                            std::size_t nameBytes = 0);
+
 // For tests and format vectors only: another Argon2id cost and the nonce's source. A
 // picture written with a cost opens only with that cost.
 WriteResult Write(ConstRaster picture, const seal::Content& content,

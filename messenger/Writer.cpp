@@ -147,86 +147,148 @@ struct Written {
     std::size_t surviving = 0;  // checked channels that read it back
 };
 
-// The coded bits written into a JPEG of `resized` at `quality`: at the first level whose
-// blocks give every bit enough copies and whose change stays within kMostDrop of a plain
-// JPEG's of that quality, then matched to the channels and checked through them. Nothing
-// when no level does; `carried` then grows to the most codewords a level within the
-// change would carry.
-std::optional<Written> WriteAtQuality(const Rgb& resized, const std::vector<BlockValues>& before,
-                                      const std::vector<std::uint8_t>& bits, const Keys& keys,
-                                      int quality, std::size_t codewords, std::size_t& carried) {
-    const std::vector<std::uint8_t> plain = jpeg::Encode(resized, quality);
-    const jpeg::Luma plainLuma = *jpeg::ReadLuma(plain);
-    const BlockGrid original = BlocksOf(plainLuma);
-    const Carrier carrier = MakeCarrier(keys.carrier, original.blocksWide, original.blocksHigh);
-    const double plainError = ErrorOf(resized, plain);
-    // The change may add kChangeShare to the plain JPEG's own error (per colour value;
-    // a change of luminance changes red, green and blue alike): a first guess at the
-    // level, which the measured change then confirms.
-    const double budget = kChangeShare * plainError / 3;
-    const double mostError = plainError * std::pow(10.0, kMostDrop / 10);
-    std::array<std::vector<Chain>, kSlotsPerBlock> chains;
-    for (int k = 0; k < kSlotsPerBlock; ++k)
-        chains[static_cast<std::size_t>(k)] =
-            ChainsFor(kSlotCoefficients[static_cast<std::size_t>(k)]);
+// The writer at one quality: the plain JPEG of the picture, its blocks, and the writing
+// of coded bits at a level.
+class QualityWriter {
+  public:
+    QualityWriter(const Rgb& resized, const std::vector<BlockValues>& before,
+                  const seal::SecureBytes& carrierKey, int quality)
+        : resized_(resized),
+          before_(before),
+          quality_(quality),
+          plain_(jpeg::Encode(resized, quality)),
+          plainLuma_(*jpeg::ReadLuma(plain_)),
+          original_(BlocksOf(plainLuma_)),
+          carrier_(MakeCarrier(carrierKey, original_.blocksWide, original_.blocksHigh)) {
+        const double plainError = ErrorOf(resized, plain_);
+        // The change may add kChangeShare to the plain JPEG's own error (per colour value;
+        // a change of luminance changes red, green and blue alike): a first guess at the
+        // level, which the measured change then confirms.
+        budget_ = kChangeShare * plainError / 3;
+        mostError_ = plainError * std::pow(10.0, kMostDrop / 10);
+        for (int k = 0; k < kSlotsPerBlock; ++k)
+            chains_[static_cast<std::size_t>(k)] =
+                ChainsFor(kSlotCoefficients[static_cast<std::size_t>(k)]);
+    }
 
-    enum class Outcome { Written, TooFew, TooMuchChange };
-    auto attempt = [&](float level, std::optional<Written>& out) {
-        const std::vector<bool> writes = WrittenBlocks(original.blocks, before, level);
-        const auto count = static_cast<std::size_t>(std::ranges::count(writes, true));
-        const std::size_t fits = count * kSlotsPerBlock / (kCodewordBits * kLeastWrittenCopies);
-        if (static_cast<double>(count) * ExpectedChange() > budget) return Outcome::TooMuchChange;
-        if (fits < codewords) {
-            carried = std::max(carried, fits);
-            return Outcome::TooFew;
-        }
-        jpeg::Luma luma = plainLuma;
+    int quality() const { return quality_; }
+
+    struct Level {
+        std::vector<bool> writes;
+        std::size_t count = 0;  // written blocks
+        std::size_t fits = 0;   // codewords they carry
+        bool guessedWithin = false;
+    };
+    Level At(float level) const {
+        Level out{WrittenBlocks(original_.blocks, before_, level), 0, 0, false};
+        out.count = static_cast<std::size_t>(std::ranges::count(out.writes, true));
+        out.fits = out.count * kSlotsPerBlock / (kCodewordBits * kLeastWrittenCopies);
+        out.guessedWithin = static_cast<double>(out.count) * ExpectedChange() <= budget_;
+        return out;
+    }
+
+    // The JPEG with `bits` on the level's blocks, matched to the channels; nothing when its
+    // change, measured, is past kMostDrop. `copies` tells the written slots per coded bit.
+    std::optional<std::vector<std::uint8_t>> Write(const Level& level,
+                                                   const std::vector<std::uint8_t>& bits,
+                                                   double& copies) const {
+        jpeg::Luma luma = plainLuma_;
         std::vector<Target> targets;
-        for (std::size_t place = 0; place < carrier.slots(); ++place) {
-            const std::uint32_t slot = carrier.order[place];
-            if (!writes[slot / kSlotsPerBlock]) continue;
+        for (std::size_t place = 0; place < carrier_.slots(); ++place) {
+            const std::uint32_t slot = carrier_.order[place];
+            if (!level.writes[slot / kSlotsPerBlock]) continue;
             const int k = static_cast<int>(slot % kSlotsPerBlock);
-            const float value = SlotValue(original, slot);
+            const float value = SlotValue(original_, slot);
             targets.push_back(
                 {slot,
                  NearestPoint(value, bits[place % bits.size()],
-                              kLatticeStep[static_cast<std::size_t>(k)], carrier.dither[slot]),
+                              kLatticeStep[static_cast<std::size_t>(k)], carrier_.dither[slot]),
                  value});
         }
-        for (const Target& target : targets) Place(luma, target, chains);
-        std::vector<std::uint8_t> jpegBytes = Matched(plain, luma, targets, chains);
-        if (ErrorOf(resized, jpegBytes) > mostError) return Outcome::TooMuchChange;
-        carried = std::max(carried, fits);
+        for (const Target& target : targets) Place(luma, target, chains_);
+        std::vector<std::uint8_t> jpegBytes = Matched(plain_, luma, targets, chains_);
+        if (ErrorOf(resized_, jpegBytes) > mostError_) return std::nullopt;
+        copies = static_cast<double>(targets.size()) / static_cast<double>(bits.size());
+        return jpegBytes;
+    }
 
+  private:
+    const Rgb& resized_;
+    const std::vector<BlockValues>& before_;
+    int quality_;
+    std::vector<std::uint8_t> plain_;
+    jpeg::Luma plainLuma_;
+    BlockGrid original_;
+    Carrier carrier_;
+    double budget_ = 0;
+    double mostError_ = 0;
+    std::array<std::vector<Chain>, kSlotsPerBlock> chains_;
+};
+
+// The coded bits written at the writer's quality: at the usual level, a lower one while
+// the change is too large (until it writes too few blocks), or, for a smooth picture
+// whose blocks at the usual level carry too little, a higher one while the change allows;
+// then checked through the channels. Nothing when no level does; `carried` then grows to
+// the most codewords a level within the change would carry.
+std::optional<Written> WriteAtQuality(const QualityWriter& writer,
+                                      const std::vector<std::uint8_t>& bits, const Keys& keys,
+                                      std::size_t codewords, std::size_t& carried) {
+    enum class Outcome { Written, TooFew, TooMuchChange };
+    std::optional<Written> out;
+    auto attempt = [&](float level) {
+        const QualityWriter::Level at = writer.At(level);
+        if (!at.guessedWithin) return Outcome::TooMuchChange;
+        if (at.fits < codewords) {
+            carried = std::max(carried, at.fits);
+            return Outcome::TooFew;
+        }
+        double copies = 0;
+        std::optional<std::vector<std::uint8_t>> jpegBytes = writer.Write(at, bits, copies);
+        if (!jpegBytes) return Outcome::TooMuchChange;
+        carried = std::max(carried, at.fits);
         out.emplace();
         out->level = level;
         Facts& facts = out->result.facts;
-        facts.width = resized.width;
-        facts.height = resized.height;
-        facts.quality = quality;
+        facts.quality = writer.quality();
         facts.codewords = codewords;
-        facts.copies = static_cast<double>(targets.size()) / static_cast<double>(bits.size());
-        facts.writtenBlocks = static_cast<double>(count) / static_cast<double>(writes.size());
-        facts.checks = Checks(jpegBytes, keys);
+        facts.copies = copies;
+        facts.writtenBlocks = static_cast<double>(at.count) / static_cast<double>(at.writes.size());
+        facts.checks = Checks(*jpegBytes, keys);
         out->surviving = static_cast<std::size_t>(
             std::ranges::count(facts.checks, true, &ChannelCheck::survives));
-        out->result.jpeg = std::move(jpegBytes);
+        out->result.jpeg = std::move(*jpegBytes);
         return Outcome::Written;
     };
-    // The usual level first, lower ones while the change is too large (until they write
-    // too few blocks)...
-    std::optional<Written> out;
     for (float level : kWriteLevels) {
-        const Outcome outcome = attempt(level, out);
+        const Outcome outcome = attempt(level);
         if (outcome == Outcome::Written) return out;
         if (outcome == Outcome::TooFew && level != kWriteLevels[0]) return std::nullopt;
         if (outcome == Outcome::TooFew) break;
     }
-    // ...or higher ones, for a smooth picture whose blocks at the usual level carry too
-    // little, while the change allows.
     for (float level : kRaisedLevels)
-        if (attempt(level, out) != Outcome::TooFew) break;
+        if (attempt(level) != Outcome::TooFew) break;
     return out;
+}
+
+// The most codewords the writer takes at this quality: those of the highest level it may
+// reach whose change, measured on bits of no message, stays within kMostDrop.
+std::size_t MostCodewordsAt(const QualityWriter& writer) {
+    std::vector<float> levels(kRaisedLevels.rbegin(), kRaisedLevels.rend());
+    levels.insert(levels.end(), kWriteLevels.begin(), kWriteLevels.end());
+    // Any bits change a picture alike: these stand for a frame's.
+    std::vector<std::uint8_t> bits(kCodewordBits);
+    std::uint32_t state = 1;
+    for (std::uint8_t& bit : bits) {
+        state = state * 1664525u + 1013904223u;
+        bit = static_cast<std::uint8_t>(state >> 31);
+    }
+    for (float level : levels) {
+        const QualityWriter::Level at = writer.At(level);
+        if (at.fits == 0) continue;
+        double copies = 0;
+        if (at.guessedWithin && writer.Write(at, bits, copies)) return at.fits;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -277,8 +339,8 @@ WriteResult Write(ConstRaster picture, const seal::Content& content,
     std::size_t carried = 0;
     std::optional<Written> best;
     for (int quality : kQualities) {
-        std::optional<Written> written =
-            WriteAtQuality(resized, before, bits, *keys, quality, codewords, carried);
+        const QualityWriter writer(resized, before, keys->carrier, quality);
+        std::optional<Written> written = WriteAtQuality(writer, bits, *keys, codewords, carried);
         if (!written) continue;
         if (!best || written->surviving > best->surviving) best = std::move(written);
         // Every channel reads it back at the usual level or above: a lower quality would
@@ -295,7 +357,30 @@ WriteResult Write(ConstRaster picture, const seal::Content& content,
                                                 frame > overhead ? frame - overhead : 0);
         return out;
     }
+    best->result.facts.width = size.width;
+    best->result.facts.height = size.height;
     return std::move(best->result);
+}
+
+std::size_t PictureCapacity(ConstRaster picture, const Options& options, seal::ContentKind kind,
+                            std::size_t nameBytes) {
+    if (picture.width() <= 0 || picture.height() <= 0 ||
+        std::ranges::find(kLongSides, options.longSide) == std::end(kLongSides))
+        return 0;
+    const Size size = FitLongSide(picture.width(), picture.height(), options.longSide);
+    const std::size_t most = MostCodewords(size.width / 8, size.height / 8);
+    if (most == 0) return 0;
+    const Rgb resized = Resized(RgbOf(picture), size.width, size.height);
+    const std::vector<BlockValues> before = BlocksOf(LumaOf(resized)).blocks;
+    // No key: any carrier changes the picture alike.
+    const seal::SecureBytes carrierKey(seal::kKeyBytes);
+    std::size_t codewords = 0;
+    for (int quality : kQualities)
+        codewords = std::max(codewords,
+                             MostCodewordsAt(QualityWriter(resized, before, carrierKey, quality)));
+    const std::size_t frame = std::min(codewords, most) * kDataBytesPerCodeword;
+    const std::size_t overhead = kFrameOverhead + 1 + seal::PackedOverhead(kind, nameBytes);
+    return frame > overhead ? frame - overhead : 0;
 }
 
 WriteResult Write(ConstRaster picture, const seal::Content& content,

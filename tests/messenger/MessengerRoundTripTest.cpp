@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -258,6 +259,29 @@ TEST(MessengerWrite, StaysWithinItsChangeOfAPlainJpeg) {
                                         error(jpeg::Encode(resized, w.result.facts.quality)));
     EXPECT_GT(drop, 0);
     EXPECT_LE(drop, kMostDrop);
+}
+
+// A picture's own room is its size's less what its smooth blocks leave empty, and what it
+// says fits is written.
+TEST(MessengerCapacity, APictureCarriesWhatItsTexturedBlocksHold) {
+    const test::OwnedRaster flat(Rgb{320, 200, std::vector<std::uint8_t>(320 * 200 * 3, 120)});
+    EXPECT_EQ(PictureCapacity(flat.view()), 0u);
+    const test::OwnedRaster landscape(test::PhotoLike(1600, 900));
+    const std::size_t bytes =
+        PictureCapacity(landscape.view(), {}, seal::ContentKind::File, std::strlen("m.bin"));
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LE(bytes, Capacity(1600, 900, {}, seal::ContentKind::File, std::strlen("m.bin")));
+    // Bytes that zstd cannot shrink.
+    std::string filler(bytes, '\0');
+    std::uint32_t state = 11;
+    for (char& c : filler) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    CountingRandom random;
+    const WriteResult written = Write(landscape.view(), seal::Content::File("m.bin", filler),
+                                      kPassphrase, {}, kTestCost, random);
+    EXPECT_TRUE(written.ok()) << written.problem.message();
 }
 
 TEST(MessengerWrite, ASmallPictureKeepsItsSizeAndCarriesAFile) {
