@@ -52,6 +52,8 @@ constexpr float kMostPrior = 0.8f;
 // The guess of a block's being written when the masking says nothing: about the share of
 // blocks a picture writes.
 constexpr float kEvidenceOnly = 0.3f;
+// No coefficient's copies are left out altogether.
+constexpr float kLeastReliability = 0.05f;
 
 float WrittenPosterior(float prior, const std::array<float, kSlotsPerBlock>& soft) {
     float ratio = 1;
@@ -68,6 +70,8 @@ float WrittenPosterior(float prior, const std::array<float, kSlotsPerBlock>& sof
 std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& weights,
                              const Placement& placement, const Carrier& carrier, float sharpen) {
     std::vector<float> bySlot(carrier.slots(), 0.0f);
+    std::array<float, kSlotsPerBlock> sure{};
+    std::array<float, kSlotsPerBlock> weighed{};
     const std::array<float, kSlotsPerBlock> gains = Gains(sharpen);
     const int wide = std::min(grid.blocksWide, placement.blocksWide - placement.offsetX);
     const int high = std::min(grid.blocksHigh, placement.blocksHigh - placement.offsetY);
@@ -83,12 +87,24 @@ std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& we
                 soft[k] = SoftBit(block[static_cast<std::size_t>(kSlotCoefficients[k])] * gains[k],
                                   kLatticeStep[k], carrier.dither[written * kSlotsPerBlock + k]);
             const float weight = WrittenPosterior(weights[at], soft);
-            for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
+            for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
                 bySlot[written * kSlotsPerBlock + k] = weight * soft[k];
+                sure[k] += weight * std::fabs(soft[k]);
+                weighed[k] += weight;
+            }
         }
+    // Each coefficient's copies count as much as the channel left them sure: a resize
+    // blurs the higher frequencies more. A coefficient's mean |soft bit| over the blocks
+    // likely written goes from a half (noise) to 1 (untouched).
+    std::array<float, kSlotsPerBlock> reliability{};
+    for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
+        reliability[k] =
+            weighed[k] > 0 ? std::clamp(2 * sure[k] / weighed[k] - 1, kLeastReliability, 1.0f) : 1;
     std::vector<float> byPlace(carrier.slots());
-    for (std::size_t place = 0; place < byPlace.size(); ++place)
-        byPlace[place] = bySlot[carrier.order[place]];
+    for (std::size_t place = 0; place < byPlace.size(); ++place) {
+        const std::uint32_t slot = carrier.order[place];
+        byPlace[place] = bySlot[slot] * reliability[slot % kSlotsPerBlock];
+    }
     return byPlace;
 }
 

@@ -373,7 +373,8 @@ std::size_t PictureCapacity(ConstRaster picture, const Options& options, seal::C
     const Rgb resized = Resized(RgbOf(picture), size.width, size.height);
     const std::vector<BlockValues> before = BlocksOf(LumaOf(resized)).blocks;
     // No key: any carrier changes the picture alike.
-    const seal::SecureBytes carrierKey(seal::kKeyBytes);
+    seal::SecureBytes carrierKey(seal::kKeyBytes);
+    std::fill_n(carrierKey.data(), carrierKey.size(), std::uint8_t{0});
     std::size_t codewords = 0;
     for (int quality : kQualities)
         codewords = std::max(codewords,
