@@ -63,12 +63,18 @@ float WrittenPosterior(float prior, const std::array<float, kSlotsPerBlock>& sof
     return odds / (1 + odds);
 }
 
+// How a block's weight is judged: by the masking's guess alone, or by that guess and the
+// block's own bits. A channel that leaves the slots little margin (a crop's re-encoding on
+// another grid) blurs what the bits say, one that leaves the blocks little texture (q62)
+// what masking says: the reader tries both.
+enum class Judged { ByMasking, ByMaskingAndBits };
+
 // Each place's soft bit (the slot's at that place in the carrier's order), weighted by how
-// likely its block is to have been written: the masking's guess (`weights`) and the
-// block's own bits; 0 for slots the grid lacks. In place order, so that summing a
-// codeword's copies reads memory in a row.
+// likely its block is to have been written; 0 for slots the grid lacks. In place order, so
+// that summing a codeword's copies reads memory in a row.
 std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& weights,
-                             const Placement& placement, const Carrier& carrier, float sharpen) {
+                             Judged judged, const Placement& placement, const Carrier& carrier,
+                             float sharpen) {
     std::vector<float> bySlot(carrier.slots(), 0.0f);
     std::array<float, kSlotsPerBlock> sure{};
     std::array<float, kSlotsPerBlock> weighed{};
@@ -86,7 +92,8 @@ std::vector<float> SoftSlots(const BlockGrid& grid, const std::vector<float>& we
             for (std::size_t k = 0; k < kSlotsPerBlock; ++k)
                 soft[k] = SoftBit(block[static_cast<std::size_t>(kSlotCoefficients[k])] * gains[k],
                                   kLatticeStep[k], carrier.dither[written * kSlotsPerBlock + k]);
-            const float weight = WrittenPosterior(weights[at], soft);
+            const float weight =
+                judged == Judged::ByMasking ? weights[at] : WrittenPosterior(weights[at], soft);
             for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
                 bySlot[written * kSlotsPerBlock + k] = weight * soft[k];
                 sure[k] += weight * std::fabs(soft[k]);
@@ -121,6 +128,34 @@ std::vector<float> Gather(const std::vector<float>& soft, const Carrier& carrier
     return sums;
 }
 
+// The opened frame from the places' weighted soft bits, trying each frame size.
+std::optional<std::vector<std::uint8_t>> ReadSoft(const std::vector<float>& soft,
+                                                  const Placement& placement,
+                                                  const Carrier& carrier, const Keys& keys) {
+    const std::size_t most = MostCodewords(placement.blocksWide, placement.blocksHigh);
+    if (most == 0) return std::nullopt;
+    for (std::size_t codewords = 1; codewords <= most; ++codewords) {
+        const std::vector<float> sums = Gather(soft, carrier, codewords, 0);
+        if (!LooksCoded(sums)) continue;
+        std::optional<std::vector<std::uint8_t>> first = DecodeCodeword(sums);
+        if (!first) continue;
+        std::vector<std::uint8_t> frame = std::move(*first);
+        bool whole = true;
+        for (std::size_t c = 1; c < codewords && whole; ++c) {
+            const std::optional<std::vector<std::uint8_t>> next =
+                DecodeCodeword(Gather(soft, carrier, codewords, c));
+            if (next)
+                frame.insert(frame.end(), next->begin(), next->end());
+            else
+                whole = false;
+        }
+        if (!whole) continue;
+        if (std::optional<std::vector<std::uint8_t>> body = OpenFrame(frame, keys.cipher))
+            return body;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<float> Weights(const BlockGrid& grid, float level) {
@@ -143,9 +178,13 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const P
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
                                                   const Carrier& carrier, const Keys& keys,
                                                   float sharpen) {
-    for (float level : kReadLevels)
-        if (auto body = ReadGrid(grid, Weights(grid, level), placement, carrier, keys, sharpen))
-            return body;
+    for (float level : kReadLevels) {
+        const std::vector<float> weights = Weights(grid, level);
+        for (Judged judged : {Judged::ByMaskingAndBits, Judged::ByMasking})
+            if (auto body = ReadSoft(SoftSlots(grid, weights, judged, placement, carrier, sharpen),
+                                     placement, carrier, keys))
+                return body;
+    }
     // A coarse re-encoding leaves too little texture for masking to tell written blocks
     // from empty ones: the blocks' own bits alone then tell them apart.
     return ReadGrid(grid, std::vector<float>(grid.blocks.size(), kEvidenceOnly), placement, carrier,
@@ -166,29 +205,8 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
                                                   const Placement& placement,
                                                   const Carrier& carrier, const Keys& keys,
                                                   float sharpen) {
-    const std::size_t most = MostCodewords(placement.blocksWide, placement.blocksHigh);
-    if (most == 0) return std::nullopt;
-    const std::vector<float> soft = SoftSlots(grid, weights, placement, carrier, sharpen);
-    for (std::size_t codewords = 1; codewords <= most; ++codewords) {
-        const std::vector<float> sums = Gather(soft, carrier, codewords, 0);
-        if (!LooksCoded(sums)) continue;
-        std::optional<std::vector<std::uint8_t>> first = DecodeCodeword(sums);
-        if (!first) continue;
-        std::vector<std::uint8_t> frame = std::move(*first);
-        bool whole = true;
-        for (std::size_t c = 1; c < codewords && whole; ++c) {
-            const std::optional<std::vector<std::uint8_t>> next =
-                DecodeCodeword(Gather(soft, carrier, codewords, c));
-            if (next)
-                frame.insert(frame.end(), next->begin(), next->end());
-            else
-                whole = false;
-        }
-        if (!whole) continue;
-        if (std::optional<std::vector<std::uint8_t>> body = OpenFrame(frame, keys.cipher))
-            return body;
-    }
-    return std::nullopt;
+    return ReadSoft(SoftSlots(grid, weights, Judged::ByMaskingAndBits, placement, carrier, sharpen),
+                    placement, carrier, keys);
 }
 
 namespace {

@@ -234,7 +234,7 @@ std::optional<Written> WriteAtQuality(const QualityWriter& writer,
                                       const std::vector<std::uint8_t>& bits, const Keys& keys,
                                       std::size_t codewords, std::size_t& carried) {
     enum class Outcome { Written, TooFew, TooMuchChange };
-    std::optional<Written> out;
+    std::optional<Written> best;
     auto attempt = [&](float level) {
         const QualityWriter::Level at = writer.At(level);
         if (!at.guessedWithin) return Outcome::TooMuchChange;
@@ -246,28 +246,39 @@ std::optional<Written> WriteAtQuality(const QualityWriter& writer,
         std::optional<std::vector<std::uint8_t>> jpegBytes = writer.Write(at, bits, copies);
         if (!jpegBytes) return Outcome::TooMuchChange;
         carried = std::max(carried, at.fits);
-        out.emplace();
-        out->level = level;
-        Facts& facts = out->result.facts;
+        Written out;
+        out.level = level;
+        Facts& facts = out.result.facts;
         facts.quality = writer.quality();
         facts.codewords = codewords;
         facts.copies = copies;
         facts.writtenBlocks = static_cast<double>(at.count) / static_cast<double>(at.writes.size());
         facts.checks = Checks(*jpegBytes, keys);
-        out->surviving = static_cast<std::size_t>(
+        out.surviving = static_cast<std::size_t>(
             std::ranges::count(facts.checks, true, &ChannelCheck::survives));
-        out->result.jpeg = std::move(*jpegBytes);
+        out.result.jpeg = std::move(*jpegBytes);
+        if (!best || out.surviving > best->surviving) best = std::move(out);
         return Outcome::Written;
     };
+    auto everyChannel = [&] { return best->surviving == best->result.facts.checks.size(); };
+    // The usual level first, lower ones while the change is too large (until they write
+    // too few blocks)...
+    bool raise = false;
     for (float level : kWriteLevels) {
         const Outcome outcome = attempt(level);
-        if (outcome == Outcome::Written) return out;
-        if (outcome == Outcome::TooFew && level != kWriteLevels[0]) return std::nullopt;
-        if (outcome == Outcome::TooFew) break;
+        if (outcome == Outcome::TooMuchChange) continue;
+        // ...or higher ones, for a smooth picture whose blocks at the usual level carry too
+        // little, or for more copies where a channel lost the message, while the change
+        // allows.
+        raise = level == kWriteLevels[0] && (outcome == Outcome::TooFew || !everyChannel());
+        break;
     }
-    for (float level : kRaisedLevels)
-        if (attempt(level) != Outcome::TooFew) break;
-    return out;
+    if (raise)
+        for (float level : kRaisedLevels) {
+            const Outcome outcome = attempt(level);
+            if (outcome == Outcome::TooMuchChange || (best && everyChannel())) break;
+        }
+    return best;
 }
 
 // The most codewords the writer takes at this quality: those of the highest level it may
