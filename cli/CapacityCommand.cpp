@@ -153,8 +153,8 @@ int RunCapacity(const QStringList& arguments) {
         "With --messenger, how many bytes of text a message for messengers ('hide "
         "--messenger') carries in each picture through messengers, with no password (with "
         "--json \"messenger_bytes\", and \"long_side\"), at the long side of --size (1280, "
-        "1600 or 2048; 1280 by default). A smooth picture carries less than its size "
-        "promises: hide tells how much when it refuses.\n\n"
+        "1600 or 2048; 1280 by default), its smooth areas counted: the writer's levels tried on "
+        "the picture, the change measured. Writing then checks each channel.\n\n"
         "Exit status: 0, or 2 for bad usage or a file that cannot be read."));
     const QCommandLineOption password = PasswordOption();
     const QCommandLineOption passwordFile = PasswordFileOption();
