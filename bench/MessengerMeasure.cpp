@@ -97,7 +97,10 @@ int Times(const std::string& folder, const std::string& path) {
     std::vector<std::uint32_t> words = Words(big);
     const ConstRaster raster(words.data(), big.width, big.height);
     const std::string passphrase = "correct horse battery staple";
-    const seal::Content content = seal::Content::Text(std::string(1000, 'a') + "z");
+    // A kilobyte that zstd cannot shrink: five codewords, as a kilobyte of text would need.
+    std::string payload(1000, '\0');
+    randombytes_buf(payload.data(), payload.size());
+    const seal::Content content = seal::Content::File("m.bin", payload);
     const double argon = Seconds([&] {
         std::array<std::uint8_t, 16> salt{};
         const seal::SecureBytes pass = seal::SecureBytes::CopyOf(passphrase);
@@ -107,6 +110,10 @@ int Times(const std::string& folder, const std::string& path) {
     const double hide = Seconds([&] { written = Write(raster, content, passphrase); });
     std::printf("argon2id %.3f s\nhide %.3f s (%.3f s without Argon2id)\n", argon, hide,
                 hide - argon);
+    if (!written.ok()) {
+        std::printf("refused: %s\n", written.problem.message().c_str());
+        return 0;
+    }
     const std::vector<std::pair<const char*, test::SimChannel>> cases = {
         {"as written", {"", {test::Reencode{95}}}},
         {"q75", {"", {test::Reencode{75}}}},

@@ -374,12 +374,17 @@ std::optional<std::vector<std::uint8_t>> FindBody(const Plane& luma, const Keys&
     return FindBehindCrops(luma, keys);
 }
 
+std::optional<std::vector<std::uint8_t>> FindInCoefficients(std::span<const std::uint8_t> jpeg,
+                                                            const Keys& keys) {
+    const std::optional<jpeg::Luma> luma = jpeg::ReadLuma(jpeg);
+    if (!luma) return std::nullopt;
+    const BlockGrid grid = BlocksOf(*luma);
+    return ReadGrid(grid, {0, 0, grid.blocksWide, grid.blocksHigh}, keys);
+}
+
 std::optional<std::vector<std::uint8_t>> FindBody(std::span<const std::uint8_t> jpeg,
                                                   const Keys& keys) {
-    if (const std::optional<jpeg::Luma> luma = jpeg::ReadLuma(jpeg)) {
-        const BlockGrid grid = BlocksOf(*luma);
-        if (auto body = ReadGrid(grid, {0, 0, grid.blocksWide, grid.blocksHigh}, keys)) return body;
-    }
+    if (auto body = FindInCoefficients(jpeg, keys)) return body;
     const std::optional<Plane> plane = jpeg::DecodeLuma(jpeg);
     if (!plane || plane->width < 8 || plane->height < 8) return std::nullopt;
     if (auto body = AsScaled(*plane, keys)) return body;

@@ -66,6 +66,9 @@ std::optional<std::vector<std::uint8_t>> FindBody(std::span<const std::uint8_t> 
                                                   const Keys& keys);
 std::optional<std::vector<std::uint8_t>> FindBody(const Plane& luma, const Keys& keys);
 
+// In a JPEG's own coefficients alone: where a re-encoding at the written size leaves it.
+std::optional<std::vector<std::uint8_t>> FindInCoefficients(std::span<const std::uint8_t> jpeg,
+                                                            const Keys& keys);
 // Behind crops of up to kMostCrop pixels from the top and left alone.
 std::optional<std::vector<std::uint8_t>> FindBehindCrops(const Plane& luma, const Keys& keys);
 

@@ -130,9 +130,10 @@ std::vector<ChannelCheck> Checks(const std::vector<std::uint8_t>& jpegBytes, con
     for (const Channel& channel : CheckedChannels())
         checks.push_back(std::async(std::launch::async, [&jpegBytes, &channel, &keys] {
             const std::vector<std::uint8_t> passed = PassThrough(jpegBytes, channel);
-            // Behind a crop only the crop search can find it: the rest is spared.
+            // Each channel keeps the written size: only the crop moves the grid. The reader's
+            // other places are spared.
             if (channel.crop) return FindBehindCrops(*jpeg::DecodeLuma(passed), keys).has_value();
-            return FindBody(passed, keys).has_value();
+            return FindInCoefficients(passed, keys).has_value();
         }));
     std::vector<ChannelCheck> out;
     for (std::size_t c = 0; c < checks.size(); ++c)
