@@ -97,7 +97,10 @@ int Times(const std::string& folder, const std::string& path) {
     std::vector<std::uint32_t> words = Words(big);
     const ConstRaster raster(words.data(), big.width, big.height);
     const std::string passphrase = "correct horse battery staple";
-    const seal::Content content = seal::Content::Text(std::string(1000, 'a') + "z");
+    // A kilobyte that zstd cannot shrink: five codewords, as a kilobyte of text would need.
+    std::string payload(1000, '\0');
+    randombytes_buf(payload.data(), payload.size());
+    const seal::Content content = seal::Content::File("m.bin", payload);
     const double argon = Seconds([&] {
         std::array<std::uint8_t, 16> salt{};
         const seal::SecureBytes pass = seal::SecureBytes::CopyOf(passphrase);
@@ -107,6 +110,10 @@ int Times(const std::string& folder, const std::string& path) {
     const double hide = Seconds([&] { written = Write(raster, content, passphrase); });
     std::printf("argon2id %.3f s\nhide %.3f s (%.3f s without Argon2id)\n", argon, hide,
                 hide - argon);
+    if (!written.ok()) {
+        std::printf("refused: %s\n", written.problem.message().c_str());
+        return 0;
+    }
     const std::vector<std::pair<const char*, test::SimChannel>> cases = {
         {"as written", {"", {test::Reencode{95}}}},
         {"q75", {"", {test::Reencode{75}}}},
@@ -129,8 +136,7 @@ int Times(const std::string& folder, const std::string& path) {
 int main(int argc, char** argv) {
     if (sodium_init() < 0) return 1;
     if (argc == 4 && std::string(argv[1]) == "--time") return Times(argv[2], argv[3]);
-    const std::vector<std::size_t> sizes = {128,  256,  512,  768,  1024, 1280,
-                                            1536, 1792, 2048, 2304, 2560};
+    const std::vector<std::size_t> sizes = {128, 256, 512, 768, 1024, 1280, 1536, 2048, 2560};
     const std::string passphrase = "correct horse battery staple";
     for (int i = 1; i < argc; ++i) {
         const std::string path = argv[i];
@@ -145,7 +151,6 @@ int main(int argc, char** argv) {
 
         std::vector<std::size_t> best(Channels().size(), 0);
         std::vector<int> wrong(Channels().size(), 0);
-        bool printedFacts = false;
         for (std::size_t bytes : sizes) {
             std::string payload(bytes, '\0');
             randombytes_buf(payload.data(), payload.size());
@@ -153,15 +158,19 @@ int main(int argc, char** argv) {
             seal::SystemRandom random;
             const WriteResult written =
                 Write(raster, content, passphrase, {}, seal::CostParams{1, 3}, random);
-            if (!written.ok()) break;
-            if (!printedFacts) {
+            if (!written.ok()) {
+                std::printf("  %zu bytes refused: %s\n", bytes, written.problem.message().c_str());
+                break;
+            }
+            {
                 // The change against a plain JPEG of the same size and quality.
                 const Rgb resized = Resized(*photo, written.facts.width, written.facts.height);
-                const Rgb plain = *jpeg::Decode(jpeg::Encode(resized, kQuality));
+                const Rgb plain = *jpeg::Decode(jpeg::Encode(resized, written.facts.quality));
                 const Rgb ours = *jpeg::Decode(written.jpeg);
                 std::printf(
-                    "  PSNR plain %.2f dB, ours %.2f dB, drop %.2f dB; blocks written %.0f %%\n",
-                    Psnr(resized, plain), Psnr(resized, ours),
+                    "  %zu bytes at q%d: PSNR plain %.2f dB, ours %.2f dB, drop %.2f dB; blocks "
+                    "written %.0f %%\n",
+                    bytes, written.facts.quality, Psnr(resized, plain), Psnr(resized, ours),
                     Psnr(resized, plain) - Psnr(resized, ours), 100 * written.facts.writtenBlocks);
                 // The flattest tenth of blocks by the variance of their luminance in the
                 // resized photo: the largest change there against the plain JPEG.
@@ -198,7 +207,6 @@ int main(int argc, char** argv) {
                         }
                 std::printf("  flattest tenth: largest luminance change %.2f, RMS %.3f (of 255)\n",
                             most, std::sqrt(squares / (static_cast<double>(tenth) * 64.0)));
-                printedFacts = true;
             }
             for (std::size_t c = 0; c < Channels().size(); ++c) {
                 const ReadResult read = Read(test::Pass(written.jpeg, Channels()[c]), passphrase,

@@ -19,27 +19,31 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/../scripts/apt-install-missing.sh" messenger-photos \
   plasma-workspace-wallpapers mate-backgrounds libjpeg-turbo-progs
 
-# Photographs, not renders.
-photos=(
-  /usr/share/wallpapers/Autumn/contents/images/2560x1600.jpg
-  /usr/share/wallpapers/BytheWater/contents/images/2560x1600.jpg
-  /usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg
-  /usr/share/backgrounds/mate/nature/Dune.jpg
-  /usr/share/backgrounds/mate/nature/GreenMeadow.jpg
-  /usr/share/backgrounds/mate/nature/LadyBird.jpg
-)
+# Photographs, not renders: every JPEG photograph of the two packages (Plasma's Autumn is a
+# low-polygon drawing, left out).
+photos=()
+for name in Aqua Blinds Dune FreshFlower Garden GreenMeadow LadyBird RainDrops Storm TwoWings \
+  Wood YellowFlower; do
+  photos+=("/usr/share/backgrounds/mate/nature/$name.jpg")
+done
+for name in BytheWater ColdRipple ColorfulCups DarkestHour EveningGlow FallenLeaf Grey \
+  Kite OneStandsOut Path summer_1am; do
+  photos+=("/usr/share/wallpapers/$name/contents/images/2560x1600.jpg")
+done
 out=$(mktemp -d "${TMPDIR:-/tmp}/zarvik-messenger.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
-# Three photographs at a time: each takes a core or two.
-for i in 0 2 4; do
-  "$build/bench/zarvik_messenger_measure" "${photos[$i]}" "${photos[$((i + 1))]}" >"$out/$i.txt" &
+# Three runs at a time, each over every third photograph: each takes a core or two.
+for i in 0 1 2; do
+  group=()
+  for ((j = i; j < ${#photos[@]}; j += 3)); do group+=("${photos[$j]}"); done
+  "$build/bench/zarvik_messenger_measure" "${group[@]}" >"$out/$i.txt" &
 done
 wait
-cat "$out"/[024].txt
+cat "$out"/[012].txt
 
 echo
-"$build/bench/zarvik_messenger_measure" --time "$out" "${photos[0]}" | tee "$out/times.txt"
+"$build/bench/zarvik_messenger_measure" --time "$out" "${photos[12]}" | tee "$out/times.txt"
 # The same 12 MP picture through libjpeg's own programs, best of three.
 best() {
   local best=999

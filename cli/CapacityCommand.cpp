@@ -117,9 +117,10 @@ Result<int> MeasureForMessengers(const QString& path, int longSide, bool json, B
     const Result<QString> loaded =
         LoadCommandPicture(store, InputArgument(path), Password{}, progress);
     if (!loaded) return loaded.failure();
-    const std::size_t bytes = commands::MessengerRoom(store.W(), store.H(), longSide);
+    const std::size_t bytes = commands::MessengerRoom(store.readOnlyRaster(), longSide);
     if (!json) {
-        console::OutLine(messenger_words::SurvivingBytes(store.W(), store.H(), longSide));
+        console::OutLine(
+            messenger_words::PictureSurvivingBytes(bytes, store.W(), store.H(), longSide));
         return exit_status::kOk;
     }
     QJsonObject object{{QStringLiteral("messenger_bytes"), static_cast<qint64>(bytes)},
@@ -152,8 +153,8 @@ int RunCapacity(const QStringList& arguments, PictureFetch fetch) {
         "With --messenger, how many bytes of text a message for messengers ('hide "
         "--messenger') carries in each picture through messengers, with no password (with "
         "--json \"messenger_bytes\", and \"long_side\"), at the long side of --size (1280, "
-        "1600 or 2048; 1280 by default). A smooth picture carries less than its size "
-        "promises: hide tells how much when it refuses.\n\n"
+        "1600 or 2048; 1280 by default), its smooth areas counted: the writer's levels tried on "
+        "the picture, the change measured. Writing then checks each channel.\n\n"
         "Exit status: 0, or 2 for bad usage or a file that cannot be read."));
     const QCommandLineOption password = PasswordOption();
     const QCommandLineOption passwordFile = PasswordFileOption();

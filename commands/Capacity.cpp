@@ -34,4 +34,8 @@ std::size_t MessengerRoom(int width, int height, int longSide) {
     return messenger::Capacity(width, height, messenger::Options{longSide});
 }
 
+std::size_t MessengerRoom(ConstRaster picture, int longSide) {
+    return messenger::PictureCapacity(picture, messenger::Options{longSide});
+}
+
 }  // namespace zarvik::commands

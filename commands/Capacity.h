@@ -45,5 +45,7 @@ inline constexpr int kDefaultMessengerLongSide = messenger::kDefaultLongSide;
 // The bytes of content that survive messengers in a picture of this size, written with its
 // long side at `longSide`; no walk, so no password and no level.
 std::size_t MessengerRoom(int width, int height, int longSide);
+// The same for this picture in particular: less where its smooth blocks stay empty.
+std::size_t MessengerRoom(ConstRaster picture, int longSide);
 
 }  // namespace zarvik::commands

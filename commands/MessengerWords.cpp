@@ -59,6 +59,21 @@ QString SurvivingBytes(int width, int height, int longSide) {
              GroupedNumber(written.height));
 }
 
+QString PictureSurvivingBytes(std::size_t bytes, int width, int height, int longSide) {
+    if (commands::MessengerRoom(width, height, longSide) == 0)
+        return QStringLiteral("Bytes that survive messengers: none, the picture is too small");
+    if (bytes == 0)
+        return QStringLiteral(
+            "Bytes that survive messengers: none, the picture is too smooth: changing it "
+            "enough to carry a message would show");
+    const messenger::Size written = messenger::FitLongSide(width, height, longSide);
+    return QStringLiteral(
+               "Bytes that survive messengers: %1 (written at %2 \u00D7 %3 pixels; this "
+               "picture's smooth areas stay as they are, and writing checks each channel)")
+        .arg(GroupedNumber(static_cast<qint64>(bytes)), GroupedNumber(written.width),
+             GroupedNumber(written.height));
+}
+
 QString ShortSurvivingBytes(int width, int height, int longSide) {
     const std::size_t bytes = commands::MessengerRoom(width, height, longSide);
     return QStringLiteral("Survive messengers: %1").arg(seal_words::Bytes(bytes));

@@ -38,6 +38,11 @@ QString Opened(const seal::Content& content);
 // or that the picture is too small for any.
 QString SurvivingBytes(int width, int height, int longSide);
 
+// The same for a picture whose own `bytes` are known (commands::MessengerRoom of it):
+// "Bytes that survive messengers: 512 (written at 1,280 × 853 pixels; this picture's smooth
+// areas stay as they are, and writing checks each channel)".
+QString PictureSurvivingBytes(std::size_t bytes, int width, int height, int longSide);
+
 // The same for the window's small capacity label: "Survive messengers: 1,234 bytes".
 QString ShortSurvivingBytes(int width, int height, int longSide);
 

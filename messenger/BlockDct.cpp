@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Carrier.h"
+
 namespace zarvik::messenger {
 
 namespace {
@@ -58,6 +60,38 @@ BlockGrid BlocksOf(const Plane& plane, int x, int y) {
                 }
         }
     return grid;
+}
+
+std::vector<SlotSample> SlotSamplesOf(const Plane& plane, int x, int y, int step) {
+    static const std::array<std::array<float, 8>, 8> kBasis = Basis();
+    std::vector<SlotSample> samples;
+    const int wide = std::max(0, (plane.width - x) / 8);
+    const int high = std::max(0, (plane.height - y) / 8);
+    for (int by = 0; by < high; by += step)
+        for (int bx = 0; bx < wide; bx += step) {
+            // The slots reach horizontal and vertical frequencies 0 to 3 only.
+            std::array<std::array<float, 4>, 8> rows{};
+            for (int r = 0; r < 8; ++r) {
+                const float* line = plane.values.data() +
+                                    static_cast<std::size_t>(y + by * 8 + r) * plane.width + x +
+                                    bx * 8;
+                for (std::size_t u = 0; u < 4; ++u) {
+                    float sum = 0;
+                    for (std::size_t c = 0; c < 8; ++c) sum += (line[c] - 128.0f) * kBasis[u][c];
+                    rows[static_cast<std::size_t>(r)][u] = sum;
+                }
+            }
+            SlotSample sample{bx, by, {}};
+            for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+                const auto u = static_cast<std::size_t>(kSlotCoefficients[k] % 8);
+                const auto v = static_cast<std::size_t>(kSlotCoefficients[k] / 8);
+                float sum = 0;
+                for (std::size_t r = 0; r < 8; ++r) sum += kBasis[v][r] * rows[r][u];
+                sample.values[k] = sum;
+            }
+            samples.push_back(sample);
+        }
+    return samples;
 }
 
 BlockGrid BlocksOf(const jpeg::Luma& luma) {

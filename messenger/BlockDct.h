@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "Carrier.h"
 #include "Jpeg.h"
 #include "Masking.h"
 #include "Picture.h"
@@ -24,6 +26,16 @@ struct BlockGrid {
 
 // The whole blocks of `plane` whose grid starts at (x, y).
 BlockGrid BlocksOf(const Plane& plane, int x = 0, int y = 0);
+// The slot coefficients alone (Carrier.h's kSlotCoefficients, in that order) of every
+// `step`-th block across and down of `plane`'s grid from (x, y): a few times cheaper than
+// the whole blocks, for a search that tries every grid a crop may have left.
+struct SlotSample {
+    int bx = 0;  // the block, in the grid from (x, y)
+    int by = 0;
+    std::array<float, kSlotsPerBlock> values{};
+};
+std::vector<SlotSample> SlotSamplesOf(const Plane& plane, int x, int y, int step);
+
 // The whole blocks of a JPEG's luminance, dequantised.
 BlockGrid BlocksOf(const jpeg::Luma& luma);
 

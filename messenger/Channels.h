@@ -16,6 +16,7 @@ namespace zarvik::messenger {
 struct Channel {
     std::string name;
     std::vector<int> qualities;  // libjpeg qualities, 4:2:0, in order
+    bool crop = false;           // a hundredth of the width and height cut from the top-left first
 };
 
 const std::vector<Channel>& CheckedChannels();

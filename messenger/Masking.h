@@ -18,12 +18,19 @@ using BlockValues = std::array<float, 64>;
 // The pooled visibility of the lattice's change in this block: below 1 hides it.
 float Visibility(const BlockValues& block);
 
-// The writer writes blocks whose visibility is below a level: the first of these that
-// keeps the change within kChangeShare of the plain JPEG's own error. Most photographs
-// take the first (about half of a landscape's blocks, 0.6 to 1.6 dB below a plain JPEG);
-// a smooth one, whose plain JPEG is already very close, a lower one.
-inline constexpr std::array<float, 3> kWriteLevels = {2.5f, 2.0f, 1.6f};
-inline constexpr double kChangeShare = 0.6;  // about 2 dB
+// The writer writes blocks whose visibility is below a level: the first of these whose
+// change, guessed at most kChangeShare of the plain JPEG's own error and then measured,
+// keeps the picture within kMostDrop decibels of the plain JPEG. Most photographs take the
+// first (about half of a landscape's blocks, 0.6 to 1.6 dB below a plain JPEG); a smooth
+// one, whose plain JPEG is already very close, a lower one.
+inline constexpr std::array<float, 4> kWriteLevels = {2.5f, 2.0f, 1.6f, 1.3f};
+// Where the usual level writes too few blocks for the message (a smooth photograph), the
+// writer goes higher while the change allows, the flattest eighth still left alone.
+inline constexpr std::array<float, 2> kRaisedLevels = {3.0f, 3.6f};
+// Every level the writer may have used, the usual first.
+inline constexpr std::array<float, 6> kReadLevels = {2.5f, 2.0f, 1.6f, 1.3f, 3.0f, 3.6f};
+inline constexpr double kChangeShare = 1.2;  // about 3.4 dB: a loose first guess
+inline constexpr double kMostDrop = 2.4;
 // The reader's ramp of weights, as shares of the level: full below the first, none above
 // the second.
 inline constexpr float kReadFullBelow = 0.85f;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,9 +31,12 @@ namespace zarvik::messenger {
 // The long sides the writer makes; a picture already smaller keeps its own size.
 inline constexpr int kLongSides[] = {1280, 1600, 2048};
 inline constexpr int kDefaultLongSide = 1280;
-// The writer's JPEG quality: its grid of values is fine enough to place each value where
-// every channel's grid keeps it, and below the highest channel quality (87).
-inline constexpr int kQuality = 85;
+// The writer's JPEG qualities, tried in turn: each grid of values is fine enough to place
+// each value where every channel's grid keeps it, and below the highest channel quality
+// (87). The first that every channel reads back at the first level is taken; a smooth
+// picture gets more room at a lower one, whose plain JPEG is further from the picture.
+inline constexpr std::array<int, 3> kQualities = {85, 80, 75};
+inline constexpr int kQuality = kQualities[0];
 // The writer puts at least this many copies of each coded bit in the picture, counted over
 // all its slots; Capacity follows from it.
 inline constexpr int kLeastCopies = 6;
@@ -89,6 +93,15 @@ ReadResult Read(ConstRaster picture, std::string_view passphraseUtf8);
 // `height` carries with `options`; 0 when it is too small for any.
 std::size_t Capacity(int width, int height, const Options& options = {},
                      seal::ContentKind kind = seal::ContentKind::Text, std::size_t nameBytes = 0);
+
+// What this picture in particular carries, as Capacity counts it: its size's room, less
+// what its smooth blocks leave empty, at the most the writer's first guess at its levels
+// allows at any of its qualities. The writer then measures the change and reads the
+// picture back through the channels, so a message of this size may still be refused or
+// lose a channel, which writing tells. Takes about a plain JPEG's time at each quality.
+std::size_t PictureCapacity(ConstRaster picture, const Options& options = {},
+                            seal::ContentKind kind = seal::ContentKind::Text,
+                            std::size_t nameBytes = 0);
 
 // For tests and format vectors only: another Argon2id cost and the nonce's source. A
 // picture written with a cost opens only with that cost.

@@ -46,6 +46,9 @@ std::vector<float> Weights(const BlockGrid& grid, float level);
 // its value.
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
                                                   const Keys& keys);
+std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid, const Placement& placement,
+                                                  const Carrier& carrier, const Keys& keys,
+                                                  float sharpen = 0);
 std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
                                                   const std::vector<float>& weights,
                                                   const Placement& placement, Carriers& carriers,
@@ -62,6 +65,12 @@ std::optional<std::vector<std::uint8_t>> ReadGrid(const BlockGrid& grid,
 std::optional<std::vector<std::uint8_t>> FindBody(std::span<const std::uint8_t> jpeg,
                                                   const Keys& keys);
 std::optional<std::vector<std::uint8_t>> FindBody(const Plane& luma, const Keys& keys);
+
+// In a JPEG's own coefficients alone: where a re-encoding at the written size leaves it.
+std::optional<std::vector<std::uint8_t>> FindInCoefficients(std::span<const std::uint8_t> jpeg,
+                                                            const Keys& keys);
+// Behind crops of up to kMostCrop pixels from the top and left alone.
+std::optional<std::vector<std::uint8_t>> FindBehindCrops(const Plane& luma, const Keys& keys);
 
 // The most codewords a grid of that many blocks carries at kLeastCopies.
 std::size_t MostCodewords(int blocksWide, int blocksHigh);

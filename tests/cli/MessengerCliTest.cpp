@@ -184,6 +184,13 @@ TEST_F(MessengerCliTest, ASmoothPictureIsRefusedWithWhatItCarries) {
                                u"messengers. Nothing was written."))
         << run.errText().toStdString();
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out.jpg"))));
+    // capacity says so beforehand, of this picture rather than of its size.
+    const CliRun said = RunCli({QStringLiteral("capacity"), kMessenger, in});
+    EXPECT_EQ(said.status, 0) << testing::PrintToString(said);
+    EXPECT_TRUE(
+        said.outText().startsWith(u"Bytes that survive messengers: none, the picture is "
+                                  u"too smooth"))
+        << said.outText().toStdString();
 }
 
 TEST_F(MessengerCliTest, CapacityTellsTheBytesThatSurvive) {

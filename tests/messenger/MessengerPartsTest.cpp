@@ -167,6 +167,29 @@ TEST(MessengerLattice, EveryChosenValueReadsAsItsBitThroughEveryChannel) {
     EXPECT_EQ(kept, total);
 }
 
+// The writer's crop check cuts what a 1 % crop from the top-left cuts, then re-encodes.
+TEST(MessengerChannels, TheCropCutsAHundredthFromTheTopLeft) {
+    const Rgb picture = test::PhotoLike(800, 600, 4);
+    const std::vector<std::uint8_t> jpegBytes = jpeg::Encode(picture, kQuality);
+    const std::optional<Rgb> passed =
+        jpeg::Decode(PassThrough(jpegBytes, {"a 1 % crop then q75", {75}, true}));
+    ASSERT_TRUE(passed);
+    EXPECT_EQ(passed->width, 792);
+    EXPECT_EQ(passed->height, 594);
+    // Pixel (x, y) of the passed picture is (x + 8, y + 6) of the picture, give or take the
+    // re-encodes' error; a cut elsewhere would be far off.
+    auto difference = [&](int dx, int dy) {
+        double sum = 0;
+        for (int y = 0; y < passed->height - 8; ++y)
+            for (int x = 0; x < passed->width - 8; ++x)
+                sum +=
+                    std::abs(int{passed->pixel(x, y)[1]} - int{picture.pixel(x + dx, y + dy)[1]});
+        return sum / ((passed->width - 8) * (passed->height - 8));
+    };
+    EXPECT_LT(difference(8, 6), 4);
+    EXPECT_GT(difference(6, 8), 2 * difference(8, 6));
+}
+
 TEST(MessengerResize, AveragesAreasDownAndKeepsFlatPicturesFlat) {
     Rgb picture{4, 2, {10, 20, 30, 30, 40, 50, 0,   0,   0,   0,   0,   0,
                        50, 60, 70, 70, 80, 90, 100, 100, 100, 200, 200, 200}};

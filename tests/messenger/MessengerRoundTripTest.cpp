@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "ChannelSimulator.h"
 #include "Jpeg.h"
+#include "Masking.h"
 #include "Messenger.h"
+#include "Resample.h"
 #include "TestNames.h"
 #include "TestPictures.h"
 
@@ -213,6 +217,71 @@ TEST(MessengerRead, ADecodedPictureReadsAsTheJpegDoes) {
     const ReadResult read = Read(raster.view(), kPassphrase, kTestCost);
     ASSERT_TRUE(read.ok()) << read.problem.message();
     EXPECT_EQ(read.content, w.content);
+}
+
+// Noise gives the crop search no block edges to go by: it must find the grid from the
+// embedding itself.
+TEST(MessengerRead, ANoisyPictureReadsBackBehindACrop) {
+    Rgb noise{640, 400, std::vector<std::uint8_t>(640 * 400 * 3)};
+    std::uint32_t state = 5;
+    for (std::uint8_t& value : noise.bytes) {
+        state = state * 1664525u + 1013904223u;
+        value = static_cast<std::uint8_t>(state >> 24);
+    }
+    const test::OwnedRaster picture(noise);
+    const seal::Content note = seal::Content::Text("Встреча в полдень, north gate");
+    CountingRandom random;
+    const WriteResult written = Write(picture.view(), note, kPassphrase, {}, kTestCost, random);
+    ASSERT_TRUE(written.ok()) << written.problem.message();
+    const ReadResult read =
+        ReadBack(test::Pass(written.jpeg, {"", {test::CropShare{1.0}, Reencode{75}}}));
+    ASSERT_TRUE(read.ok()) << read.problem.message();
+    EXPECT_EQ(read.content, note);
+}
+
+// The change stays within what the writer allows itself against a plain JPEG of the same
+// size and quality, whichever quality it chose.
+TEST(MessengerWrite, StaysWithinItsChangeOfAPlainJpeg) {
+    const Written& w = Landscape();
+    ASSERT_TRUE(w.result.ok());
+    EXPECT_NE(std::ranges::find(kQualities, w.result.facts.quality), std::end(kQualities));
+    const Rgb resized = Resized(test::PhotoLike(1600, 900), 1280, 720);
+    auto error = [&](const std::vector<std::uint8_t>& jpegBytes) {
+        const std::optional<Rgb> decoded = jpeg::Decode(jpegBytes);
+        double sum = 0;
+        for (std::size_t i = 0; i < resized.bytes.size(); ++i) {
+            const double d = double(resized.bytes[i]) - decoded->bytes[i];
+            sum += d * d;
+        }
+        return sum;
+    };
+    const double drop = 10 * std::log10(error(w.result.jpeg) /
+                                        error(jpeg::Encode(resized, w.result.facts.quality)));
+    EXPECT_GT(drop, 0);
+    EXPECT_LE(drop, kMostDrop);
+}
+
+// A picture's own room is its size's less what its smooth blocks leave empty, and what it
+// says fits is written.
+TEST(MessengerCapacity, APictureCarriesWhatItsTexturedBlocksHold) {
+    const test::OwnedRaster flat(Rgb{320, 200, std::vector<std::uint8_t>(320 * 200 * 3, 120)});
+    EXPECT_EQ(PictureCapacity(flat.view()), 0u);
+    const test::OwnedRaster landscape(test::PhotoLike(1600, 900));
+    const std::size_t bytes =
+        PictureCapacity(landscape.view(), {}, seal::ContentKind::File, std::strlen("m.bin"));
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LE(bytes, Capacity(1600, 900, {}, seal::ContentKind::File, std::strlen("m.bin")));
+    // Bytes that zstd cannot shrink.
+    std::string filler(bytes, '\0');
+    std::uint32_t state = 11;
+    for (char& c : filler) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    CountingRandom random;
+    const WriteResult written = Write(landscape.view(), seal::Content::File("m.bin", filler),
+                                      kPassphrase, {}, kTestCost, random);
+    EXPECT_TRUE(written.ok()) << written.problem.message();
 }
 
 TEST(MessengerWrite, ASmallPictureKeepsItsSizeAndCarriesAFile) {
