@@ -179,8 +179,8 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
     const auto fast = [&](std::int64_t n) -> std::int64_t {
         if (CutsInGroups(level_)) {
             const std::int64_t at = position >> 3;
-            return 8 * PutGroups(level_, data() + at, std::max<std::int64_t>(size() - at, 0),
-                                 words, step, n / 8, Whole);
+            return 8 * PutGroups(level_, data() + at, std::max<std::int64_t>(size() - at, 0), words,
+                                 step, n / 8, Whole);
         }
         if (8 % level_ == 0) return PutByteParts<FixedStep, Whole>(words, step, n, position);
         if (level_ % 8 == 0) return PutWholeBytes<FixedStep, Whole>(words, step, n, position);
