@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ChunkGroups.h"
+#include "StreamingCopy.h"
 #include "ThreeByteShuffle.h"
 
 namespace zarvik {
@@ -173,16 +174,32 @@ void ChunkCutter::PutRun(std::uint32_t* words, std::ptrdiff_t runtimeStep, std::
         // The chunks before a byte boundary one at a time, then whole groups from it.
         advance(PutFromWindow<FixedStep, Whole>(
             words, step, std::min(count, PixelsToByte(position, level_)), position));
-        if ((position & 7) == 0) {
+    }
+    // The level's fast path, from a byte boundary, on up to `n` of the pixels.
+    const auto fast = [&](std::int64_t n) -> std::int64_t {
+        if (CutsInGroups(level_)) {
             const std::int64_t at = position >> 3;
-            advance(8 * PutGroups(level_, data() + at, std::max<std::int64_t>(size() - at, 0),
-                                  words, step, count / 8, Whole));
+            return 8 * PutGroups(level_, data() + at, std::max<std::int64_t>(size() - at, 0), words,
+                                 step, n / 8, Whole);
         }
-    } else if (!Plain && (position & 7) == 0) {
-        if (8 % level_ == 0)
-            advance(PutByteParts<FixedStep, Whole>(words, step, count, position));
-        else if (level_ % 8 == 0)
-            advance(PutWholeBytes<FixedStep, Whole>(words, step, count, position));
+        if (8 % level_ == 0) return PutByteParts<FixedStep, Whole>(words, step, n, position);
+        if (level_ % 8 == 0) return PutWholeBytes<FixedStep, Whole>(words, step, n, position);
+        return 0;
+    };
+    if (!Plain && (position & 7) == 0) {
+        if (copy_ == nullptr) {
+            advance(fast(count));
+        } else {
+            // A piece at a time, each piece's bytes copied while they are still in the
+            // first-level cache: read once from memory, for the pixels and the copy alike.
+            for (;;) {
+                const std::int64_t asked = std::min(count, kCopyPiece);
+                const std::int64_t done = fast(asked);
+                advance(done);
+                CopyLinesUpTo(static_cast<std::size_t>(position >> 3));
+                if (done < asked || count == 0) break;
+            }
+        }
     }
     advance(PutFromWindow<FixedStep, Whole>(words, step, count, position));
     advance(PutNearEnd<Whole>(words, step, count, position));
@@ -221,7 +238,7 @@ std::int64_t ChunkCutter::PutByteParts(std::uint32_t* words, std::ptrdiff_t step
 // leading ones, wherever four remain.
 template <int FixedStep, bool Whole>
 std::int64_t ChunkCutter::PutWholeBytes(std::uint32_t* words, std::ptrdiff_t step,
-                                        std::int64_t count, std::int64_t position) {
+                                        std::int64_t count, std::int64_t position) const {
     const int shift = 32 - level_;
     const std::int64_t width = level_ / 8;
     const auto at = static_cast<std::size_t>(position >> 3);
@@ -231,18 +248,8 @@ std::int64_t ChunkCutter::PutWholeBytes(std::uint32_t* words, std::ptrdiff_t ste
     const std::uint32_t kept = keep<Whole>();
     std::int64_t i = 0;
     // The three-byte path keeps each word's top byte, which a whole chunk clears.
-    if (FixedStep == 1 && level_ == 24 && !Whole) {
-        const std::int64_t available = size() - static_cast<std::int64_t>(at);
-        if (copy_ != nullptr) {
-            // Everything before `from` is copied already: a whole byte position is where
-            // every earlier run's copying stopped.
-            i = PutThreeBytesCopying(from, available, words, n,
-                                     reinterpret_cast<unsigned char*>(copy_) + at);
-            copied_ = at + static_cast<std::size_t>(i) * 3;
-        } else {
-            i = PutThreeBytes(from, available, words, n);
-        }
-    }
+    if (FixedStep == 1 && level_ == 24 && !Whole)
+        i = PutThreeBytes(from, size() - static_cast<std::int64_t>(at), words, n);
     for (; i < n; ++i) {
         std::uint32_t word = 0;
         std::memcpy(&word, from + i * width, sizeof word);
@@ -293,9 +300,16 @@ std::int64_t ChunkCutter::PutNearEnd(std::uint32_t* words, std::ptrdiff_t step, 
     return count;
 }
 
+void ChunkCutter::CopyLinesUpTo(std::size_t end) {
+    if (copy_ == nullptr) return;
+    const auto target = reinterpret_cast<std::uintptr_t>(copy_);
+    const std::uintptr_t lineEnd = (target + end) & ~std::uintptr_t{kCopyLine - 1};
+    if (lineEnd > target + copied_) CopyUpTo(lineEnd - target);
+}
+
 void ChunkCutter::CopyUpTo(std::size_t end) {
     if (copy_ == nullptr || end <= copied_) return;
-    std::memcpy(copy_ + copied_, bytes_.data() + copied_, end - copied_);
+    StreamingCopy(copy_ + copied_, bytes_.data() + copied_, end - copied_);
     copied_ = end;
 }
 

@@ -55,7 +55,7 @@ class ChunkCutter {
                               std::int64_t position) const;
     template <int FixedStep, bool Whole>
     std::int64_t PutWholeBytes(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
-                               std::int64_t position);
+                               std::int64_t position) const;
     template <int FixedStep, bool Whole>
     std::int64_t PutFromWindow(std::uint32_t* words, std::ptrdiff_t step, std::int64_t count,
                                std::int64_t position) const;
@@ -74,6 +74,15 @@ class ChunkCutter {
         return Whole ? 0u : ~((1u << level_) - 1);
     }
     void CopyUpTo(std::size_t end);
+    // The same, but only as far as the last line of `copy` that `end` completes: the line
+    // it ends in is written whole by a later copy, not in two parts.
+    void CopyLinesUpTo(std::size_t end);
+
+    // Pixels cut between two copies: few enough that the bytes they take are still in the
+    // first-level cache, enough that the copy goes by whole lines. Measured at 128, 512
+    // and 2048 on a 48-megapixel picture: 512 was fastest at every level from 8 to 23.
+    static constexpr std::int64_t kCopyPiece = 512;
+    static constexpr std::size_t kCopyLine = 64;  // bytes, the processor's cache line
 
     std::string_view bytes_;
     int level_;

@@ -188,6 +188,12 @@ __attribute__((target("avx2"))) std::int64_t PutGroupsAvx2(const unsigned char* 
     return groups;
 }
 
+// How many words ahead of the joining the picture is fetched. The joining takes enough
+// instructions a word that the processor, its window of instructions full, cannot ask for
+// as many lines at once as a plainer loop does, and its own prefetching does not fill the
+// gap: with the fetches ahead, level 16 goes from 1.7 to 1.4 times the floor loop.
+constexpr std::int64_t kFetchAhead = 1024;
+
 // From level 9 on every chunk starts in a byte of its own: each lane's window is shifted
 // into place, its four bytes put where they go by four shuffles and joined; the second
 // half's 16 bytes then take in the end of the first's.
@@ -210,6 +216,7 @@ __attribute__((target("avx2"))) std::int64_t TakeWideGroupsAvx2(const std::uint3
     const __m256i byte2 = Load(kBytes[2]);
     const __m256i byte3 = Load(kBytes[3]);
     for (std::int64_t g = 0; g < groups; ++g) {
+        if (g % 2 == 0) __builtin_prefetch(words + g * kGroup + kFetchAhead);
         const __m256i chunks = _mm256_and_si256(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + g * kGroup)), low);
         const __m256i windows = _mm256_sllv_epi32(chunks, shifts);

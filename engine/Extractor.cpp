@@ -3,6 +3,7 @@
 #include "Extractor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "BitString.h"
 #include "Payload.h"
 #include "PixelWalk.h"
+#include "StreamingCopy.h"
 
 namespace zarvik {
 namespace {
@@ -70,22 +72,33 @@ Verdict Consume(EngineState& state, const unsigned char* chars, std::size_t coun
     return Verdict::GoOn;
 }
 
-// Once every further character is text, they are decoded straight into `msg`: through a
-// buffer, each would be copied once more.
+// Once every further character is text, they are decoded into `chars` (a few kilobytes,
+// still in the first-level cache when they are searched) and appended to `msg` by
+// streaming stores: nothing reads them soon, and ordinary stores would first read in each
+// line of `msg` that they then overwrite.
 Verdict TakeText(EngineState& state, ChunkJoiner& joiner, const std::uint32_t* words,
-                 std::ptrdiff_t step, std::int64_t count, int level, bool showAll,
+                 std::ptrdiff_t step, std::int64_t count, bool showAll, unsigned char* chars,
                  std::size_t& used) {
+    const std::size_t made = joiner.Take(words, step, count, chars);
+    std::size_t kept = made;
+    Verdict verdict = Verdict::GoOn;
+    if (!showAll) {
+        const void* marker = std::memchr(chars, kMarker, made);
+        if (marker != nullptr) {
+            kept = static_cast<std::size_t>(static_cast<const unsigned char*>(marker) - chars);
+            state.completedmsg = true;
+            verdict = Verdict::Complete;
+        }
+    }
+    used = verdict == Verdict::Complete ? kept + 1 : made;
     std::string& msg = state.msg;
     const std::size_t from = msg.size();
-    msg.resize(from + static_cast<std::size_t>(count * level / 8 + 4));
-    const std::size_t made =
-        joiner.Take(words, step, count, reinterpret_cast<unsigned char*>(msg.data() + from));
-    msg.resize(from + made);
-    if (showAll) {
-        used = made;
-        return Verdict::GoOn;
-    }
-    return EndAtMarker(state, from, used);
+    // The operation may be handed more room than asked for: the length is its own.
+    msg.resize_and_overwrite(from + kept, [&](char* p, std::size_t) {
+        StreamingCopy(p + from, chars, kept);
+        return from + kept;
+    });
+    return verdict;
 }
 
 // Reads one level's walk. Returns false when the search must stop at once (a complete
@@ -113,8 +126,8 @@ bool ReadLevel(const WalkedRows& rows, const StepSequence& steps, EngineState& s
             const std::int64_t pixels = std::min(slice, count - i);
             std::size_t took = 0;
             if (showAll || state.STARTEDYET) {
-                verdict =
-                    TakeText(state, joiner, words + i * step, step, pixels, level, showAll, took);
+                verdict = TakeText(state, joiner, words + i * step, step, pixels, showAll,
+                                   chars.data(), took);
             } else {
                 const std::size_t made = joiner.Take(words + i * step, step, pixels, chars.data());
                 verdict = Consume(state, chars.data(), made, took);
@@ -201,6 +214,7 @@ ReadReport Extract(RowSource& source, const StepSequence& steps, EngineState& st
         if (level < kMinLevel || level > kMaxLevel)
             throw std::invalid_argument("the interference level must lie from 1 to 24");
         const bool goOn = ReadLevel(rows, steps, state, level, host.ShowAll(), meter);
+        EndStreaming();
         host.LevelRead(OutcomeOf(state, level));
         if (!goOn) break;
         if (!state.msg.empty()) break;

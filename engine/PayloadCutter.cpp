@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "Payload.h"
+#include "StreamingCopy.h"
 
 namespace zarvik {
 namespace {
@@ -82,6 +83,7 @@ void PayloadCutter::CutBits(unsigned char* bits, std::int64_t count) {
 void PayloadCutter::Finish() {
     // The pixels may have run out before the text.
     if (runs_.size() > kMiddleRun) runs_[kMiddleRun].cutter.CopyRest();
+    EndStreaming();
 }
 
 }  // namespace zarvik

@@ -59,42 +59,6 @@ __attribute__((target("ssse3"))) std::int64_t MakeSsse3(const unsigned char* fro
     return done;
 }
 
-__attribute__((target("ssse3"))) std::int64_t PutCopyingSsse3(const unsigned char* from,
-                                                              std::int64_t available,
-                                                              std::uint32_t* words,
-                                                              std::int64_t count,
-                                                              unsigned char* copy) {
-    count = std::min(count, available / 3);
-    // Streaming stores need a 16-byte aligned target. Three and 16 share no factor, so
-    // within 16 pixels one pixel's bytes start on such a boundary; those before it go one
-    // by one.
-    std::int64_t done = 0;
-    for (; done < count && reinterpret_cast<std::uintptr_t>(copy + done * 3) % 16 != 0; ++done) {
-        const unsigned char* b = from + done * 3;
-        words[done] =
-            (words[done] & kTopByte) | std::uint32_t{b[0]} << 16 | std::uint32_t{b[1]} << 8 | b[2];
-        std::memcpy(copy + done * 3, b, 3);
-    }
-    // Sixteen pixels take three whole vectors, each both copied and cut from.
-    for (; done + 16 <= count; done += 16) {
-        const auto* in = reinterpret_cast<const __m128i*>(from + done * 3);
-        auto* out = reinterpret_cast<__m128i*>(copy + done * 3);
-        const __m128i a = _mm_loadu_si128(in);
-        const __m128i b = _mm_loadu_si128(in + 1);
-        const __m128i c = _mm_loadu_si128(in + 2);
-        _mm_stream_si128(out, a);
-        _mm_stream_si128(out + 1, b);
-        _mm_stream_si128(out + 2, c);
-        PutFour(a, words + done);
-        PutFour(_mm_alignr_epi8(b, a, 12), words + done + 4);
-        PutFour(_mm_alignr_epi8(c, b, 8), words + done + 8);
-        PutFour(_mm_srli_si128(c, 4), words + done + 12);
-    }
-    // Streaming stores are weakly ordered; the fence puts them before whatever follows.
-    _mm_sfence();
-    return done;
-}
-
 __attribute__((target("ssse3"))) std::int64_t TakeSsse3(const std::uint32_t* words,
                                                         std::int64_t count, unsigned char* out) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
@@ -116,11 +80,6 @@ std::int64_t PutThreeBytes(const unsigned char* from, std::int64_t available, st
     return HasSsse3() ? PutSsse3(from, available, words, count) : 0;
 }
 
-std::int64_t PutThreeBytesCopying(const unsigned char* from, std::int64_t available,
-                                  std::uint32_t* words, std::int64_t count, unsigned char* copy) {
-    return HasSsse3() ? PutCopyingSsse3(from, available, words, count, copy) : 0;
-}
-
 std::int64_t MakeThreeByteWords(const unsigned char* from, std::int64_t available,
                                 std::uint32_t* words, std::int64_t count, std::uint32_t top) {
     return HasSsse3() ? MakeSsse3(from, available, words, count, top) : 0;
@@ -135,11 +94,6 @@ std::int64_t TakeThreeBytes(const std::uint32_t* words, std::int64_t count, unsi
 bool UsesSsse3() { return false; }
 
 std::int64_t PutThreeBytes(const unsigned char*, std::int64_t, std::uint32_t*, std::int64_t) {
-    return 0;
-}
-
-std::int64_t PutThreeBytesCopying(const unsigned char*, std::int64_t, std::uint32_t*, std::int64_t,
-                                  unsigned char*) {
     return 0;
 }
 

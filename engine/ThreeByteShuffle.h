@@ -23,13 +23,6 @@ bool UsesSsse3();
 std::int64_t PutThreeBytes(const unsigned char* from, std::int64_t available, std::uint32_t* words,
                            std::int64_t count);
 
-// As PutThreeBytes, and copies the bytes it takes to `copy` on the way, with stores that
-// bypass the cache: a caller that must keep the bytes elsewhere then reads them once, and
-// a copy that nothing reads soon neither fills the cache nor is read in before being
-// written. Reads at most `available` bytes; stops short of the last few pixels.
-std::int64_t PutThreeBytesCopying(const unsigned char* from, std::int64_t available,
-                                  std::uint32_t* words, std::int64_t count, unsigned char* copy);
-
 // Sets words[0..count) to `top` (the top byte) and the 3 bytes a pixel from `from`,
 // big-endian, without reading the words: for filling fresh memory. Reads at most
 // `available` bytes.

@@ -18,12 +18,14 @@ namespace {
 // boundaries; the other bits of each pixel word must stay. Every other round the cutter
 // also copies the bytes, to a place of any alignment: after each run the copy must hold
 // every byte begun, and nothing beyond the bytes may be written. The plain paths, given the
-// same runs, must give the same words, copies and bytes as the fast ones.
+// same runs, must give the same words, copies and bytes as the fast ones. The later rounds
+// take long runs, which the cutter copies from a piece at a time and by whole lines.
 TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
     std::mt19937 rng(77);
     for (int level = 1; level <= 24; ++level) {
         for (int round = 0; round < 20; ++round) {
-            std::string bytes(1 + rng() % 600, '\0');
+            const bool longRuns = round >= 10;
+            std::string bytes(1 + rng() % (longRuns ? 5000 : 600), '\0');
             for (char& c : bytes) c = static_cast<char>(rng());
             std::string bits;
             for (const char c : bytes) bits += GetBinary(8, static_cast<unsigned char>(c));
@@ -43,7 +45,8 @@ TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
             ChunkCutter plain(bytes, level, copying ? plainCopyArea.data() + copyAt : nullptr);
             std::vector<std::uint32_t> plainWords = words;
             for (std::size_t done = 0; done < pixels;) {
-                const std::size_t run = std::min<std::size_t>(1 + rng() % 150, pixels - done);
+                const std::size_t run =
+                    std::min<std::size_t>(1 + rng() % (longRuns ? 1500 : 150), pixels - done);
                 cutter.Put(words.data() + done * step, step, static_cast<std::int64_t>(run));
                 plain.PutPlain(plainWords.data() + done * step, step,
                                static_cast<std::int64_t>(run));
@@ -80,7 +83,8 @@ TEST(BitChunksTest, PutAndTakeAgreeWithTheBitStringsInAnyRuns) {
             std::string joined;
             std::string plainJoined;
             for (std::size_t done = 0; done < pixels;) {
-                const std::size_t run = std::min<std::size_t>(1 + rng() % 150, pixels - done);
+                const std::size_t run =
+                    std::min<std::size_t>(1 + rng() % (longRuns ? 1500 : 150), pixels - done);
                 const auto n = static_cast<std::int64_t>(run);
                 std::vector<unsigned char> out(run * level / 8 + 4);
                 std::size_t made = joiner.Take(words.data() + done * step, step, n, out.data());

@@ -36,16 +36,6 @@ TEST(ThreeByteShuffleTest, TheSwitchDecidesWhetherTheShufflesRun) {
     EXPECT_EQ(put > 0, UsesSsse3());
     for (std::int64_t i = 0; i < put; ++i) ASSERT_EQ(words[i], carried(i)) << "pixel " << i;
 
-    std::vector<std::uint32_t> copied(kPixels, 0xABCDEF12u);
-    std::vector<unsigned char> copy(bytes.size(), 0);
-    const std::int64_t putCopying =
-        PutThreeBytesCopying(bytes.data(), available, copied.data(), kPixels, copy.data());
-    EXPECT_EQ(putCopying > 0, UsesSsse3());
-    for (std::int64_t i = 0; i < putCopying; ++i) {
-        ASSERT_EQ(copied[i], carried(i)) << "pixel " << i;
-        for (int k = 0; k < 3; ++k) ASSERT_EQ(copy[i * 3 + k], bytes[i * 3 + k]) << "pixel " << i;
-    }
-
     // Whatever the words held before: they are fresh memory to this one.
     std::vector<std::uint32_t> made(kPixels, 0x12345678u);
     const std::int64_t madeCount =
