@@ -142,7 +142,7 @@ void BM_UpdateCounts(benchmark::State& state) {
     const bool spam = state.range(2) != 0;
     const Raster raster(pixels.data(), kWidth, kHeight);
     const PictureCounts before = spam ? CountPicture(raster, Detectors::All)
-                                      : PictureCounts{CountPixels(raster, kCurvePoints), {}};
+                                      : PictureCounts{CountPixels(raster, kCurvePoints), {}, {}};
     std::vector<std::int64_t> places;
     if (dense) {
         for (std::size_t i = 0; i < count; ++i) places.push_back(2 * static_cast<std::int64_t>(i));

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "Raster.h"
 
@@ -21,5 +23,22 @@ inline constexpr std::int64_t kFewestPixels = 64 * 64;
 inline constexpr int kPaletteColours = 256;
 
 Applicability ApplicabilityOf(const ConstRaster& picture);
+
+// The distinct colours of a band of rows, as far as the verdict needs them: every one while
+// there are at most kPaletteColours, or only that there are more. Kept for each band of the
+// kept counts, so that a change to some rows is judged by looking at those rows alone.
+struct BandColours {
+    bool many = false;
+    std::vector<std::uint32_t> colours;  // sorted; empty when `many`
+
+    bool operator==(const BandColours&) const = default;
+};
+
+// Rows [firstRow, endRow) of `picture`.
+BandColours ColoursOf(const ConstRaster& picture, int firstRow, int endRow);
+
+// The applicability of a picture of `pixels` pixels from its bands' colours, the same as
+// ApplicabilityOf() gives for the whole.
+Applicability ApplicabilityOf(std::int64_t pixels, std::span<const BandColours> bands);
 
 }  // namespace zarvik::detect
