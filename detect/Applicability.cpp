@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -34,84 +35,82 @@ Applicability ApplicabilityOf(const ConstRaster& picture) {
     return Applicability::Palette;
 }
 
+bool ColourSet::Add(std::uint32_t colour) {
+    std::size_t at = (colour * 0x9E3779B1u) >> (32 - kBits);
+    while (slots_[at] != kEmpty) {
+        if (slots_[at] == colour) return true;
+        at = (at + 1) & (kSlots - 1);
+    }
+    slots_[at] = colour;
+    return ++size_ <= kPaletteColours;
+}
+
+std::vector<std::uint32_t> ColourSet::Sorted() const {
+    std::vector<std::uint32_t> colours;
+    for (const std::uint32_t c : slots_)
+        if (c != kEmpty) colours.push_back(c);
+    std::sort(colours.begin(), colours.end());
+    return colours;
+}
+
 namespace {
 
-// The colours met so far in a band: open addressing over a table four times the largest
-// set it must hold, so that a look-up seldom passes more than one slot.
-class ColourSet {
-  public:
-    ColourSet() { slots_.fill(kEmpty); }
-
-    // False once it holds more than kPaletteColours.
-    bool Add(std::uint32_t colour) {
-        std::size_t at = (colour * 0x9E3779B1u) >> (32 - kBits);
-        while (slots_[at] != kEmpty) {
-            if (slots_[at] == colour) return true;
-            at = (at + 1) & (kSlots - 1);
-        }
-        slots_[at] = colour;
-        return ++size_ <= kPaletteColours;
-    }
-
-    std::vector<std::uint32_t> Sorted() const {
-        std::vector<std::uint32_t> colours;
-        for (const std::uint32_t c : slots_)
-            if (c != kEmpty) colours.push_back(c);
-        std::sort(colours.begin(), colours.end());
-        return colours;
-    }
-
-  private:
-    static constexpr int kBits = 10;
-    static constexpr std::size_t kSlots = std::size_t{1} << kBits;
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no colour: colours have 24 bits
-    std::array<std::uint32_t, kSlots> slots_{};
-    int size_ = 0;
-};
-
-// Pixels looked at together: a block whose colours are all among the last two the set met
-// needs no look-up, which is nearly every block of a picture of a few colours.
+// Pixels looked at together: a block whose colours are all among the last two met needs no
+// look-up, which is nearly every block of a picture of a few colours.
 constexpr int kBlock = 16;
+// Four words: what every x86-64 processor compares at once, so that the baseline build
+// compares in vectors too.
+using Four = std::uint32_t __attribute__((vector_size(16)));
+
+// Whether every colour of the block is `a` or `b`.
+bool AllAmong(const std::uint32_t* pixels, std::uint32_t a, std::uint32_t b) {
+    Four other{};
+    for (int i = 0; i < kBlock; i += 4) {
+        Four words;
+        std::memcpy(&words, pixels + i, sizeof words);
+        words &= kColourBits;
+        other |= (Four)((words != a) & (words != b));
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &other, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
 
 }  // namespace
 
-BandColours ColoursOf(const ConstRaster& picture, int firstRow, int endRow) {
-    ColourSet set;
-    BandColours band;
-    std::uint32_t recent[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    const auto add = [&](std::uint32_t c) {
-        if (c == recent[0] || c == recent[1]) return true;
-        recent[1] = recent[0];
-        recent[0] = c;
-        return set.Add(c);
-    };
-    const int width = picture.width();
-    for (int y = firstRow; y < endRow; ++y) {
-        const std::uint32_t* row = picture.row(y);
-        int x = 0;
-        for (; x + kBlock <= width; x += kBlock) {
-            bool known = true;
-            for (int i = 0; i < kBlock; ++i) {
-                const std::uint32_t c = row[x + i] & kColourBits;
-                known &= (c == recent[0]) | (c == recent[1]);
-            }
-            if (known) continue;
-            for (int i = 0; i < kBlock; ++i) {
-                if (!add(row[x + i] & kColourBits)) {
-                    band.many = true;
-                    return band;
-                }
-            }
-        }
-        for (; x < width; ++x) {
-            if (!add(row[x] & kColourBits)) {
-                band.many = true;
-                return band;
-            }
-        }
+bool ColourCounter::Add(std::uint32_t colour) {
+    if (colour == recent_[0] || colour == recent_[1]) return true;
+    recent_[1] = recent_[0];
+    recent_[0] = colour;
+    if (set_.Add(colour)) return true;
+    many_ = true;
+    return false;
+}
+
+void ColourCounter::Count(const std::uint32_t* row, int width) {
+    if (many_) return;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        if (AllAmong(row + x, recent_[0], recent_[1])) continue;
+        for (int i = 0; i < kBlock; ++i)
+            if (!Add(row[x + i] & kColourBits)) return;
     }
-    band.colours = set.Sorted();
+    for (; x < width; ++x)
+        if (!Add(row[x] & kColourBits)) return;
+}
+
+BandColours ColourCounter::Colours() const {
+    BandColours band;
+    band.many = many_;
+    if (!many_) band.colours = set_.Sorted();
     return band;
+}
+
+BandColours ColoursOf(const ConstRaster& picture, int firstRow, int endRow) {
+    ColourCounter counter;
+    for (int y = firstRow; y < endRow && !counter.many(); ++y)
+        counter.Count(picture.row(y), picture.width());
+    return counter.Colours();
 }
 
 Applicability ApplicabilityOf(std::int64_t pixels, std::span<const BandColours> bands) {

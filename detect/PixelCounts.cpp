@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -32,12 +33,13 @@ using Band = BandCounts;
 
 template <class Counter>
 void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
-               Band& band) {
+               ColourCounter* colours, Band& band) {
     const int width = picture.width();
     Counter values;
     std::size_t next = 0;
     for (int y = band.firstRow; y < band.endRow; ++y) {
         const std::uint32_t* row = picture.row(y);
+        if (colours != nullptr) colours->Count(row, width);
         const std::int64_t start = std::int64_t{y} * width;
         const bool prefixEnds =
             next < band.prefixes.size() && ends[band.prefixes[next]] <= start + width;
@@ -64,13 +66,17 @@ void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends
 }
 
 void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
-               Band& band) {
+               bool colours, Band& band) {
     const std::int64_t pixels = std::int64_t{band.endRow - band.firstRow} * picture.width();
     const auto runs = static_cast<std::int64_t>(band.prefixes.size()) + 1;
+    std::optional<ColourCounter> counter;
+    if (colours) counter.emplace();
+    ColourCounter* seen = counter ? &*counter : nullptr;
     if (!plain && pixels / runs >= kPairedRun)
-        CountBand<PairedCounter>(picture, ends, plain, band);
+        CountBand<PairedCounter>(picture, ends, plain, seen, band);
     else
-        CountBand<DirectCounter>(picture, ends, plain, band);
+        CountBand<DirectCounter>(picture, ends, plain, seen, band);
+    band.colours = counter ? counter->Colours() : BandColours{};
 }
 
 Histograms Add(Histograms a, const Histograms& b) {
@@ -124,8 +130,7 @@ void CountBands(const ConstRaster& picture, const std::vector<std::int64_t>& end
         for (std::size_t b = next++; b < to; b = next++) {
             Band& band = bands[b];
             band.tally = {};
-            CountBand(picture, ends, plain, band);
-            band.colours = colours ? ColoursOf(picture, band.firstRow, band.endRow) : BandColours{};
+            CountBand(picture, ends, plain, colours, band);
         }
     };
     std::vector<std::jthread> workers;
