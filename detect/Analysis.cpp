@@ -91,7 +91,8 @@ PictureAnalysis Analyse(const PictureCounts& all, const ConstRaster& picture, De
             ShippedDetector().Score(all.spam ? SpamOf(*all.spam) : Spam(picture));
         analysis.jpeg = CheckJpegCompatibility(picture);
     }
-    analysis.applicability = all.bands.colours ? all.bands.applicability() : ApplicabilityOf(picture);
+    analysis.applicability =
+        all.bands.colours ? all.bands.applicability() : ApplicabilityOf(picture);
     Flag(analysis);
     return analysis;
 }

@@ -92,8 +92,7 @@ std::vector<std::int64_t> PrefixEnds(std::int64_t pixels, int prefixes) {
 }
 
 // The bands of a picture of this size, empty: rows and the prefixes that end in each.
-std::vector<Band> BandsOf(int width, int height, const std::vector<std::int64_t>& ends,
-                          int rows) {
+std::vector<Band> BandsOf(int width, int height, const std::vector<std::int64_t>& ends, int rows) {
     if (rows <= 0)
         rows = static_cast<int>(
             std::clamp<std::int64_t>(kBandPixels / std::max(width, 1), 1, std::max(height, 1)));

@@ -138,22 +138,20 @@ TEST_P(RecountRowsTest, GivesTheCountsOfTheChangedPicture) {
     // Low bits changed at random, and a few new colours.
     for (int y = std::max(first, 0); y < std::min(end, 31); ++y)
         for (int x = 0; x < 97; ++x)
-            picture.words[static_cast<std::size_t>(y) * 97 + x] ^= random() % 4 == 0 ? 0x010001u
-                                                                                    : 0u;
+            picture.words[static_cast<std::size_t>(y) * 97 + x] ^=
+                random() % 4 == 0 ? 0x010001u : 0u;
     RecountRows(counts, picture.raster(), first, end);
     EXPECT_EQ(counts, CountBands(picture.raster(), 10, true, 1, kRows));
     EXPECT_EQ(counts.Total(), CountPixelsPlain(picture.raster(), 10));
     EXPECT_EQ(counts.applicability(), ApplicabilityOf(picture.raster()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RecountRowsTest,
-                         testing::Values(ChangedRows{"FirstRow", 0, 1},
-                                         ChangedRows{"AcrossABandsEdge", 4, 6},
-                                         ChangedRows{"LastRows", 29, 31},
-                                         ChangedRows{"Everything", 0, 31},
-                                         ChangedRows{"PastTheEnd", 28, 40},
-                                         ChangedRows{"Nothing", 12, 12}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RecountRowsTest,
+    testing::Values(ChangedRows{"FirstRow", 0, 1}, ChangedRows{"AcrossABandsEdge", 4, 6},
+                    ChangedRows{"LastRows", 29, 31}, ChangedRows{"Everything", 0, 31},
+                    ChangedRows{"PastTheEnd", 28, 40}, ChangedRows{"Nothing", 12, 12}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // However many threads count the bands, and however they are cut, they add up to the counts
 // of the one pass.
