@@ -184,3 +184,31 @@ BENCHMARK(BM_UpdateCounts)
 
 }  // namespace
 }  // namespace zarvik::detect
+
+namespace zarvik::detect {
+namespace {
+
+// The counts kept band by band brought up to date after the first `rows` rows changed, as
+// after an APPLY whose walk ends there: 1,000 rows are what a million characters take at
+// level 1 with a stride of 1.
+void BM_RecountRows(benchmark::State& state) {
+    auto& pixels = Pixels();
+    const Raster raster(pixels.data(), kWidth, kHeight);
+    PictureCounts counts = CountPicture(raster, Detectors::Structural);
+    const auto rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RecountRows(counts, raster, 0, rows);
+        benchmark::DoNotOptimize(counts.pixels.channels[0].spa.x);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * rows);
+}
+BENCHMARK(BM_RecountRows)
+    ->ArgName("rows")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(kHeight)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace zarvik::detect

@@ -20,10 +20,10 @@ namespace {
 constexpr std::int64_t kPixelsPerThread = std::int64_t{1} << 21;
 constexpr unsigned kMostThreads = 4;
 
-// About this many pixels a band: enough that summing out a band's value counts is a small
-// part of counting it, few enough that a change to some rows costs a small part of the
+// About this many pixels a band (a million): enough that summing out a band's value counts is a
+// small part of counting it, few enough that a change to some rows costs a small part of the
 // picture's count.
-constexpr std::int64_t kBandPixels = std::int64_t{1} << 21;
+constexpr std::int64_t kBandPixels = std::int64_t{1} << 20;
 
 // Where the paired counter's summing out is worth it: at least this many pixels between
 // two snapshots.
