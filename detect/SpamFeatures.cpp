@@ -42,6 +42,12 @@ void AddTransitions(const Counts& counts, bool reversed, double* out) {
     }
 }
 
+// A row's chain codes, one buffer a thread.
+std::vector<std::uint16_t>& CodesBuffer() {
+    thread_local std::vector<std::uint16_t> codes;
+    return codes;
+}
+
 // Rows of chain starts counted at a time: the band's values and cut differences stay in
 // cache between the cut and the count.
 constexpr int kBandRows = 64;
@@ -70,19 +76,25 @@ void CountAxis(const std::uint8_t* values, int width, int rows, int starts, int 
     // Four tables in turn: a photograph's flat areas give the same chain again and again,
     // and one table would wait on each increment of it before the next.
     std::array<std::array<std::uint32_t, kSpamHalf>, 4> partial{};
-    const auto code = [&](const std::uint8_t* d) {
-        return static_cast<std::size_t>((d[0] * kSpamValues + d[step]) * kSpamValues + d[2 * step]);
-    };
+    // Each row's chain codes first, in a plain loop that the compiler turns into vector code,
+    // so that counting them is a load and an increment a chain.
+    std::vector<std::uint16_t>& codes = CodesBuffer();
+    codes.resize(static_cast<std::size_t>(width));
     for (int y = 0; y < y1; ++y) {
         const std::uint8_t* d = cut.data() + static_cast<std::ptrdiff_t>(y) * width;
+        const std::uint8_t* d1 = d + step;
+        const std::uint8_t* d2 = d + 2 * step;
+        std::uint16_t* c = codes.data();
+        for (int x = x0; x < x1; ++x)
+            c[x] = static_cast<std::uint16_t>((d[x] * kSpamValues + d1[x]) * kSpamValues + d2[x]);
         int x = x0;
         for (; x + 4 <= x1; x += 4) {
-            ++partial[0][code(d + x)];
-            ++partial[1][code(d + x + 1)];
-            ++partial[2][code(d + x + 2)];
-            ++partial[3][code(d + x + 3)];
+            ++partial[0][c[x]];
+            ++partial[1][c[x + 1]];
+            ++partial[2][c[x + 2]];
+            ++partial[3][c[x + 3]];
         }
-        for (; x < x1; ++x) ++partial[0][code(d + x)];
+        for (; x < x1; ++x) ++partial[0][c[x]];
     }
     // A band holds fewer than 2^32 chains of a row's width times kBandRows, so no partial
     // count overflows.
