@@ -71,7 +71,10 @@ void Flag(PictureAnalysis& analysis) {
 }  // namespace
 
 PictureAnalysis Analyse(const ConstRaster& picture, Detectors which) {
-    return Analyse(CountPicture(picture, which), picture, which);
+    // Nothing is kept of these counts: no bands of their own to count again later.
+    PictureCounts counts{CountPixels(picture, kCurvePoints), std::nullopt, {}};
+    if (which == Detectors::All) counts.spam = CountSpam(picture);
+    return Analyse(counts, picture, which);
 }
 
 PictureAnalysis Analyse(const PictureCounts& all, const ConstRaster& picture, Detectors which) {

@@ -85,6 +85,12 @@ Histograms Add(Histograms a, const Histograms& b) {
     return a;
 }
 
+// The threads that counting this many pixels pays for.
+unsigned ThreadsFor(std::int64_t pixels) {
+    const auto wanted = static_cast<unsigned>(std::max<std::int64_t>(pixels / kPixelsPerThread, 1));
+    return std::clamp(std::min(UsableCores(), wanted), 1u, kMostThreads);
+}
+
 std::vector<std::int64_t> PrefixEnds(std::int64_t pixels, int prefixes) {
     std::vector<std::int64_t> ends;
     for (int i = 1; i <= prefixes; ++i) ends.push_back(PrefixEnd(pixels, i, prefixes));
@@ -118,11 +124,7 @@ void CountBands(const ConstRaster& picture, const std::vector<std::int64_t>& end
     std::int64_t pixels = 0;
     for (std::size_t b = from; b < to; ++b)
         pixels += std::int64_t{bands[b].endRow - bands[b].firstRow} * picture.width();
-    if (threads == 0) {
-        const auto wanted =
-            static_cast<unsigned>(std::max<std::int64_t>(pixels / kPixelsPerThread, 1));
-        threads = std::clamp(std::min(UsableCores(), wanted), 1u, kMostThreads);
-    }
+    if (threads == 0) threads = ThreadsFor(pixels);
     threads = std::clamp(threads, 1u, static_cast<unsigned>(std::max<std::size_t>(to - from, 1)));
     std::atomic<std::size_t> next = from;
     const auto work = [&] {
@@ -181,7 +183,10 @@ Applicability BandedCounts::applicability() const {
 }
 
 PixelCounts CountPixels(const ConstRaster& picture, int prefixes, unsigned threads) {
-    return Count(picture, prefixes, false, false, threads).Total();
+    // One band a thread: nothing is kept of the bands, and each costs a summing out.
+    if (threads == 0) threads = ThreadsFor(std::int64_t{picture.width()} * picture.height());
+    const int rows = (picture.height() + static_cast<int>(threads) - 1) / static_cast<int>(threads);
+    return Count(picture, prefixes, false, false, threads, rows).Total();
 }
 
 PixelCounts CountPixelsPlain(const ConstRaster& picture, int prefixes) {
