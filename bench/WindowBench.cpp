@@ -85,6 +85,10 @@ void ResetForApply(benchmark::State& state, Scene& scene) {
 
 void BM_WindowApply(benchmark::State& state) {
     Scene& scene = Scene::Get();
+    // The first APPLY after a load counts the picture as loaded, once: not timed.
+    scene.window->txtText->setPlainText(QStringLiteral("first"));
+    scene.window->txtPassword->setText(QStringLiteral("A"));
+    scene.window->cmdApply_Click();
     for (auto _ : state) {
         state.PauseTiming();
         ResetForApply(state, scene);
