@@ -142,7 +142,7 @@ void BM_UpdateCounts(benchmark::State& state) {
     const bool spam = state.range(2) != 0;
     const Raster raster(pixels.data(), kWidth, kHeight);
     const PictureCounts before = spam ? CountPicture(raster, Detectors::All)
-                                      : PictureCounts{CountPixels(raster, kCurvePoints), {}};
+                                      : PictureCounts{CountPixels(raster, kCurvePoints), {}, {}};
     std::vector<std::int64_t> places;
     if (dense) {
         for (std::size_t i = 0; i < count; ++i) places.push_back(2 * static_cast<std::int64_t>(i));
@@ -179,6 +179,34 @@ BENCHMARK(BM_UpdateCounts)
     ->ArgsProduct({{1'000, 100'000, 1'000'000}, {0, 1}, {0, 1}})
     ->Args({4'000'000, 1, 0})
     ->Args({4'000'000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace zarvik::detect
+
+namespace zarvik::detect {
+namespace {
+
+// The counts kept band by band brought up to date after the first `rows` rows changed, as
+// after an APPLY whose walk ends there: 1,000 rows are what a million characters take at
+// level 1 with a stride of 1.
+void BM_RecountRows(benchmark::State& state) {
+    auto& pixels = Pixels();
+    const Raster raster(pixels.data(), kWidth, kHeight);
+    PictureCounts counts = CountPicture(raster, Detectors::Structural);
+    const auto rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RecountRows(counts, raster, 0, rows);
+        benchmark::DoNotOptimize(counts.pixels.channels[0].spa.x);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * rows);
+}
+BENCHMARK(BM_RecountRows)
+    ->ArgName("rows")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(kHeight)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -16,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtEndian>
+#include <chrono>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "Cp1252.h"
 #include "Embedder.h"
@@ -74,26 +76,48 @@ struct Scene {
     }
 };
 
+// The picture as loaded again before each APPLY, so that each changes what a first one
+// would: RESET, then the text and the password typed. With paused = 1 the APPLY comes a
+// moment later, as a user's would; with 0 at once, so that it meets whatever RESET left
+// still to do.
+void ResetForApply(benchmark::State& state, Scene& scene) {
+    scene.window->cmdReset_Click();
+    if (state.range(0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 void BM_WindowApply(benchmark::State& state) {
     Scene& scene = Scene::Get();
+    // The first APPLY after a load counts the picture as loaded, once: not timed.
+    scene.window->txtText->setPlainText(QStringLiteral("first"));
+    scene.window->txtPassword->setText(QStringLiteral("A"));
+    scene.window->cmdApply_Click();
     for (auto _ : state) {
         state.PauseTiming();
-        // The picture as loaded again, so that each APPLY changes what a first one would.
-        scene.window->cmdReset_Click();
+        ResetForApply(state, scene);
         scene.window->txtText->setPlainText(scene.text);
         scene.window->txtPassword->setText(QStringLiteral("A"));
         state.ResumeTiming();
         scene.window->cmdApply_Click();
     }
 }
-BENCHMARK(BM_WindowApply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowApply)->ArgName("paused")->Arg(0)->Unit(benchmark::kMillisecond);
+// Ten a repetition: each waits a moment untimed.
+BENCHMARK(BM_WindowApply)->ArgName("paused")->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The engine's part of the same APPLY: the same text into the same picture as loaded, in
+// memory of its own (the copy is not timed).
 void BM_EngineApply(benchmark::State& state) {
     Scene& scene = Scene::Get();
     const std::string codes = cp1252::Encode({reinterpret_cast<const char16_t*>(scene.text.utf16()),
                                               static_cast<std::size_t>(scene.text.size())});
     EngineState engine;
-    for (auto _ : state) Embed(scene.window->store().raster(), codes, StepSequence("A"), 1, engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->cmdReset_Click();
+        const Raster raster = scene.window->store().raster();
+        state.ResumeTiming();
+        Embed(raster, codes, StepSequence("A"), 1, engine);
+    }
 }
 BENCHMARK(BM_EngineApply)->Unit(benchmark::kMillisecond);
 

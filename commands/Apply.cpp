@@ -2,6 +2,8 @@
 // APPLY and hide, once: the way of carrying's work, the detector's look, the checked save.
 #include "Apply.h"
 
+#include <algorithm>
+
 #include "CheckedWrite.h"
 #include "ColourValue.h"
 #include "CountsUpdate.h"
@@ -145,11 +147,12 @@ Result<ApplyOutcome> CarryOnTheWalk(PictureStore& store, const ApplyRequest& req
     std::optional<WalkSnapshot> snapshot;
     if (request.measureChange)
         snapshot.emplace(raster, steps, PixelsEmbedded(codes->size(), *level));
-    ChangedPixels changed;
-    outcome.report = Embed(raster, *codes, steps, *level, state, request.progress,
-                           outcome.embedding, nullptr, &changed);
-    // The counts follow the picture, whatever becomes of the apply.
-    detect::UpdateCounts(*counts, raster, changed);
+    outcome.report =
+        Embed(raster, *codes, steps, *level, state, request.progress, outcome.embedding);
+    // The counts follow the picture, whatever becomes of the apply. The walk goes row by row
+    // from the top, so it changed nothing below the row it ended in: only the rows down to
+    // there are counted again, which costs about as much as writing them did.
+    detect::RecountRows(*counts, raster, 0, std::min(state.y + 1, raster.height()));
     if (WholeOnly(request.carrying) && outcome.report.end != ApplyEnd::AllApplied)
         return Refusal(ApplyRefusal::Kind::SealCut);
     if (snapshot) outcome.change = snapshot->Compare(raster, steps);

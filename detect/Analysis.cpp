@@ -71,7 +71,10 @@ void Flag(PictureAnalysis& analysis) {
 }  // namespace
 
 PictureAnalysis Analyse(const ConstRaster& picture, Detectors which) {
-    return Analyse(CountPicture(picture, which), picture, which);
+    // Nothing is kept of these counts: no bands of their own to count again later.
+    PictureCounts counts{CountPixels(picture, kCurvePoints), std::nullopt, {}};
+    if (which == Detectors::All) counts.spam = CountSpam(picture);
+    return Analyse(counts, picture, which);
 }
 
 PictureAnalysis Analyse(const PictureCounts& all, const ConstRaster& picture, Detectors which) {
@@ -91,7 +94,8 @@ PictureAnalysis Analyse(const PictureCounts& all, const ConstRaster& picture, De
             ShippedDetector().Score(all.spam ? SpamOf(*all.spam) : Spam(picture));
         analysis.jpeg = CheckJpegCompatibility(picture);
     }
-    analysis.applicability = ApplicabilityOf(picture);
+    analysis.applicability =
+        all.bands.colours ? all.bands.applicability() : ApplicabilityOf(picture);
     Flag(analysis);
     return analysis;
 }

@@ -250,7 +250,9 @@ void UpdateCounts(PixelCounts& counts, const ConstRaster& after,
 }
 
 PictureCounts CountPicture(const ConstRaster& picture, Detectors which) {
-    PictureCounts counts{CountPixels(picture, kCurvePoints), std::nullopt};
+    PictureCounts counts;
+    counts.bands = CountBands(picture, kCurvePoints, true);
+    counts.pixels = counts.bands.Total();
     if (which == Detectors::All) counts.spam = CountSpam(picture);
     return counts;
 }
@@ -265,15 +267,33 @@ void UpdateCounts(PictureCounts& counts, const ConstRaster& after,
         sorted = Sorted(changes);
         changes = sorted;
     }
-    if (recountAll && survey.cost > pixels)
+    if (!counts.bands.bands.empty()) {
+        // The bands between the first change and the last: a walk's changes lie close
+        // together, and counting those rows costs less than taking each change apart.
+        if (!changes.empty()) {
+            RecountRows(counts.bands, after, changes.front().y, changes.back().y + 1);
+            counts.pixels = counts.bands.Total();
+        }
+    } else if (recountAll && survey.cost > pixels) {
         counts.pixels = CountPixels(after, static_cast<int>(counts.pixels.prefixes.size()));
-    else
+    } else {
         UpdatePixelCounts(counts.pixels, after, changes);
+    }
     if (!counts.spam) return;
     if (recountAll && static_cast<std::int64_t>(changes.size()) * kSpamChangeCost > pixels)
         counts.spam = CountSpam(after);
     else
         UpdateSpamCounts(*counts.spam, after, changes);
+}
+
+void RecountRows(PictureCounts& counts, const ConstRaster& after, int firstRow, int endRow) {
+    if (counts.bands.bands.empty()) {
+        counts = CountPicture(after, counts.spam ? Detectors::All : Detectors::Structural);
+        return;
+    }
+    RecountRows(counts.bands, after, firstRow, endRow);
+    counts.pixels = counts.bands.Total();
+    if (counts.spam) counts.spam = CountSpam(after);
 }
 
 }  // namespace zarvik::detect

@@ -30,20 +30,30 @@ void UpdateCounts(PixelCounts& counts, const ConstRaster& after,
 
 // Everything the detectors count over a picture, kept and brought up to date together: the
 // structural detectors' counts (kCurvePoints prefixes) and, where all the detectors are to
-// run, the SPAM features' chains.
+// run, the SPAM features' chains. `bands` holds the structural counts band by band with each
+// band's colours, so that a change to some rows costs a count of those rows (RecountRows);
+// where it is empty, the counts were made without them and the colours are not known.
 struct PictureCounts {
     PixelCounts pixels;
     std::optional<PictureSpamCounts> spam;
+    BandedCounts bands;
 
     bool operator==(const PictureCounts&) const = default;
 };
 
-// The counts that `which` detectors need: no SPAM chains for the structural ones alone.
+// The counts that `which` detectors need, band by band: no SPAM chains for the structural
+// ones alone.
 PictureCounts CountPicture(const ConstRaster& picture, Detectors which);
 
 // Both, as UpdateCounts does for the structural ones: each part counted again where that
-// costs less. Counts without SPAM chains stay without.
+// costs less. Counts without SPAM chains stay without. Counts kept by bands have the bands
+// that hold a changed pixel counted again.
 void UpdateCounts(PictureCounts& counts, const ConstRaster& after,
                   std::span<const ChangedPixel> changes, Recount recount = Recount::WhereCheaper);
+
+// Brings `counts`, CountPicture's of a picture, to those of `after`, the same picture changed
+// only in rows [firstRow, endRow): the bands that hold those rows are counted again, the SPAM
+// chains (where kept) all of them. Counts without bands are counted again whole.
+void RecountRows(PictureCounts& counts, const ConstRaster& after, int firstRow, int endRow);
 
 }  // namespace zarvik::detect

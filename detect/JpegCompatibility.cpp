@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "JpegColours.h"
+#include "UsableCores.h"
 
 namespace zarvik::detect {
 namespace {
@@ -27,6 +30,10 @@ constexpr int kEnoughCoefficients = 8;
 constexpr int kLargestStep = 128;
 // The table is estimated from at most this many blocks spread over the picture.
 constexpr std::int64_t kSampleBlocks = 4096;
+// Below this many blocks (a megapixel) a second thread costs more to start than it saves;
+// past four, the memory is the limit.
+constexpr std::int64_t kBlocksPerThread = std::int64_t{1} << 14;
+constexpr std::int64_t kMostThreads = 4;
 // A picture is a decoded JPEG when at least this many frequencies have a step of 3 or more
 // (a step of 2 fits three quarters of any coefficients), each told from at least
 // kCoarseEvidence coefficients, so that a handful far from 0 that happen to fit a step do
@@ -125,12 +132,29 @@ struct Step {
 // divisor of the true step fits too, but a multiple only every other one. 0 where no step
 // has enough such coefficients to tell.
 Step EstimateStep(const std::vector<double>& coefficients) {
+    // A step q looks at the coefficients farther from 0 than max(1, q / 2): those whose
+    // ceil(2 |c|) - 1, the largest step they count for, is at least max(q, 2). Ordered by
+    // that, largest first (a counting sort), each step looks only at a first part of them,
+    // which for the large steps is short.
+    const auto largest = [](double c) {
+        return static_cast<int>(std::min(std::ceil(2 * std::abs(c)) - 1, double{kLargestStep}));
+    };
+    std::array<int, kLargestStep + 2> from{};  // where those of each largest step begin
+    for (const double c : coefficients) ++from[static_cast<std::size_t>(kLargestStep - largest(c))];
+    for (std::size_t m = 1; m < from.size(); ++m) from[m] += from[m - 1];
+    std::vector<double> ordered(coefficients.size());
+    std::array<int, kLargestStep + 2> next{};
+    std::copy(from.begin(), from.end() - 1, next.begin() + 1);
+    for (const double c : coefficients)
+        ordered[static_cast<std::size_t>(
+            next[static_cast<std::size_t>(kLargestStep - largest(c))]++)] = c;
     for (int q = kLargestStep; q >= 1; --q) {
-        const double far = std::max(1.0, q / 2.0);
+        // Those whose largest step is max(q, 2) or more.
+        const int end = from[static_cast<std::size_t>(kLargestStep - std::max(q, 2))];
         int counted = 0;
         int fit = 0;
-        for (double c : coefficients) {
-            if (std::abs(c) <= far) continue;
+        for (int i = 0; i < end; ++i) {
+            const double c = ordered[static_cast<std::size_t>(i)];
             ++counted;
             fit += std::abs(c - q * std::round(c / q)) <= kFit;
         }
@@ -237,15 +261,42 @@ JpegCompatibility CheckJpegCompatibility(const ConstRaster& picture) {
 
     // A picture that is no decoded JPEG has nothing more to judge.
     if (!result.decompressed) return result;
-    for (std::int64_t i = 0; i < blocks; ++i) {
-        if (!Luminance(picture, static_cast<int>(i % across), static_cast<int>(i / across),
-                       luminance, grey, colours))
-            continue;
-        ++result.judgedBlocks;
-        const Fit fit =
-            Compatible(luminance, grey, result.decoderColours ? &colours : nullptr, result.table);
-        result.incompatibleBlocks += fit != Fit::Compatible;
-        result.colourBlocks += fit == Fit::Colour;
+    // Every block, in runs of blocks one for each usable core that pays for a thread: each
+    // block is judged alone, and the runs' counts add up.
+    struct Counts {
+        std::int64_t judged = 0;
+        std::int64_t incompatible = 0;
+        std::int64_t colour = 0;
+    };
+    const auto judge = [&](std::int64_t first, std::int64_t end, Counts& counts) {
+        Block own{};
+        std::array<bool, 64> ownGrey{};
+        Colours ownColours{};
+        for (std::int64_t i = first; i < end; ++i) {
+            if (!Luminance(picture, static_cast<int>(i % across), static_cast<int>(i / across), own,
+                           ownGrey, ownColours))
+                continue;
+            ++counts.judged;
+            const Fit fit = Compatible(own, ownGrey, result.decoderColours ? &ownColours : nullptr,
+                                       result.table);
+            counts.incompatible += fit != Fit::Compatible;
+            counts.colour += fit == Fit::Colour;
+        }
+    };
+    const auto threads = static_cast<unsigned>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(UsableCores(), blocks / kBlocksPerThread), 1, kMostThreads));
+    std::vector<Counts> parts(threads);
+    {
+        std::vector<std::jthread> others;
+        for (unsigned t = 1; t < threads; ++t)
+            others.emplace_back(judge, blocks * t / threads, blocks * (t + 1) / threads,
+                                std::ref(parts[t]));
+        judge(0, blocks / threads, parts[0]);
+    }
+    for (const Counts& part : parts) {
+        result.judgedBlocks += part.judged;
+        result.incompatibleBlocks += part.incompatible;
+        result.colourBlocks += part.colour;
     }
     return result;
 }

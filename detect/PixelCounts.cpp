@@ -3,7 +3,9 @@
 #include "PixelCounts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -18,29 +20,26 @@ namespace {
 constexpr std::int64_t kPixelsPerThread = std::int64_t{1} << 21;
 constexpr unsigned kMostThreads = 4;
 
+// About this many pixels a band (a million): enough that summing out a band's value counts is a
+// small part of counting it, few enough that a change to some rows costs a small part of the
+// picture's count.
+constexpr std::int64_t kBandPixels = std::int64_t{1} << 20;
+
 // Where the paired counter's summing out is worth it: at least this many pixels between
 // two snapshots.
 constexpr std::int64_t kPairedRun = std::int64_t{1} << 18;
 
-// The counts of a band of rows, with the value counts so far wherever a prefix ends inside
-// the band.
-struct Band {
-    int firstRow = 0;
-    int endRow = 0;
-    RowTally tally;
-    Histograms values{};
-    std::vector<int> prefixes;  // the prefixes that end inside, in order
-    std::vector<Histograms> snapshots;
-};
+using Band = BandCounts;
 
 template <class Counter>
 void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
-               Band& band) {
+               ColourCounter* colours, Band& band) {
     const int width = picture.width();
     Counter values;
     std::size_t next = 0;
     for (int y = band.firstRow; y < band.endRow; ++y) {
         const std::uint32_t* row = picture.row(y);
+        if (colours != nullptr) colours->Count(row, width);
         const std::int64_t start = std::int64_t{y} * width;
         const bool prefixEnds =
             next < band.prefixes.size() && ends[band.prefixes[next]] <= start + width;
@@ -67,13 +66,17 @@ void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends
 }
 
 void CountBand(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
-               Band& band) {
+               bool colours, Band& band) {
     const std::int64_t pixels = std::int64_t{band.endRow - band.firstRow} * picture.width();
     const auto runs = static_cast<std::int64_t>(band.prefixes.size()) + 1;
+    std::optional<ColourCounter> counter;
+    if (colours) counter.emplace();
+    ColourCounter* seen = counter ? &*counter : nullptr;
     if (!plain && pixels / runs >= kPairedRun)
-        CountBand<PairedCounter>(picture, ends, plain, band);
+        CountBand<PairedCounter>(picture, ends, plain, seen, band);
     else
-        CountBand<DirectCounter>(picture, ends, plain, band);
+        CountBand<DirectCounter>(picture, ends, plain, seen, band);
+    band.colours = counter ? counter->Colours() : BandColours{};
 }
 
 Histograms Add(Histograms a, const Histograms& b) {
@@ -82,37 +85,80 @@ Histograms Add(Histograms a, const Histograms& b) {
     return a;
 }
 
-PixelCounts Count(const ConstRaster& picture, int prefixes, bool plain, unsigned threads) {
-    const std::int64_t pixels = std::int64_t{picture.width()} * picture.height();
+// The threads that counting this many pixels pays for.
+unsigned ThreadsFor(std::int64_t pixels) {
+    const auto wanted = static_cast<unsigned>(std::max<std::int64_t>(pixels / kPixelsPerThread, 1));
+    return std::clamp(std::min(UsableCores(), wanted), 1u, kMostThreads);
+}
+
+std::vector<std::int64_t> PrefixEnds(std::int64_t pixels, int prefixes) {
     std::vector<std::int64_t> ends;
     for (int i = 1; i <= prefixes; ++i) ends.push_back(PrefixEnd(pixels, i, prefixes));
+    return ends;
+}
 
-    if (threads == 0) {
-        const auto wanted =
-            static_cast<unsigned>(std::max<std::int64_t>(pixels / kPixelsPerThread, 1));
-        threads = std::clamp(std::min(UsableCores(), wanted), 1u, kMostThreads);
-    }
-    threads = std::min(threads, static_cast<unsigned>(std::max(picture.height(), 1)));
-    std::vector<Band> bands(threads);
-    for (unsigned t = 0; t < threads; ++t) {
-        Band& band = bands[t];
-        band.firstRow = static_cast<int>(std::int64_t{picture.height()} * t / threads);
-        band.endRow = static_cast<int>(std::int64_t{picture.height()} * (t + 1) / threads);
-        const std::int64_t from = std::int64_t{band.firstRow} * picture.width();
-        const std::int64_t to = std::int64_t{band.endRow} * picture.width();
-        for (int i = 0; i < prefixes; ++i)
+// The bands of a picture of this size, empty: rows and the prefixes that end in each.
+std::vector<Band> BandsOf(int width, int height, const std::vector<std::int64_t>& ends, int rows) {
+    if (rows <= 0)
+        rows = static_cast<int>(
+            std::clamp<std::int64_t>(kBandPixels / std::max(width, 1), 1, std::max(height, 1)));
+    std::vector<Band> bands;
+    for (int first = 0; first < height; first += rows) {
+        Band band;
+        band.firstRow = first;
+        band.endRow = std::min(first + rows, height);
+        const std::int64_t from = std::int64_t{band.firstRow} * width;
+        const std::int64_t to = std::int64_t{band.endRow} * width;
+        for (int i = 0; i < static_cast<int>(ends.size()); ++i)
             if (ends[i] > from && ends[i] <= to) band.prefixes.push_back(i);
         band.snapshots.resize(band.prefixes.size());
+        bands.push_back(std::move(band));
     }
-    if (threads == 1) {
-        CountBand(picture, ends, plain, bands[0]);
-    } else {
-        std::vector<std::jthread> workers;
-        for (unsigned t = 1; t < threads; ++t)
-            workers.emplace_back([&, t] { CountBand(picture, ends, plain, bands[t]); });
-        CountBand(picture, ends, plain, bands[0]);
-    }
+    return bands;
+}
 
+// Counts bands [from, to) of `bands` afresh, on up to `threads` threads (0: as many as pay).
+void CountBands(const ConstRaster& picture, const std::vector<std::int64_t>& ends, bool plain,
+                bool colours, std::vector<Band>& bands, std::size_t from, std::size_t to,
+                unsigned threads) {
+    std::int64_t pixels = 0;
+    for (std::size_t b = from; b < to; ++b)
+        pixels += std::int64_t{bands[b].endRow - bands[b].firstRow} * picture.width();
+    if (threads == 0) threads = ThreadsFor(pixels);
+    threads = std::clamp(threads, 1u, static_cast<unsigned>(std::max<std::size_t>(to - from, 1)));
+    std::atomic<std::size_t> next = from;
+    const auto work = [&] {
+        for (std::size_t b = next++; b < to; b = next++) {
+            Band& band = bands[b];
+            band.tally = {};
+            CountBand(picture, ends, plain, colours, band);
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+}
+
+BandedCounts Count(const ConstRaster& picture, int prefixes, bool plain, bool colours,
+                   unsigned threads, int bandRows = 0) {
+    BandedCounts counts;
+    counts.pixels = std::int64_t{picture.width()} * picture.height();
+    counts.prefixes = prefixes;
+    counts.colours = colours;
+    const std::vector<std::int64_t> ends = PrefixEnds(counts.pixels, prefixes);
+    counts.bands = BandsOf(picture.width(), picture.height(), ends, bandRows);
+    CountBands(picture, ends, plain, colours, counts.bands, 0, counts.bands.size(), threads);
+    return counts;
+}
+
+}  // namespace
+
+std::int64_t PrefixEnd(std::int64_t pixels, int i, int count) {
+    // Whole parts first: the pixels times i could pass 63 bits.
+    return pixels / count * i + pixels % count * i / count;
+}
+
+PixelCounts BandedCounts::Total() const {
     PixelCounts counts;
     counts.prefixes.assign(static_cast<std::size_t>(prefixes), Histograms{});
     Histograms before{};
@@ -129,19 +175,42 @@ PixelCounts Count(const ConstRaster& picture, int prefixes, bool plain, unsigned
     return counts;
 }
 
-}  // namespace
-
-std::int64_t PrefixEnd(std::int64_t pixels, int i, int count) {
-    // Whole parts first: the pixels times i could pass 63 bits.
-    return pixels / count * i + pixels % count * i / count;
+Applicability BandedCounts::applicability() const {
+    std::vector<BandColours> all;
+    all.reserve(bands.size());
+    for (const Band& band : bands) all.push_back(band.colours);
+    return ApplicabilityOf(pixels, all);
 }
 
 PixelCounts CountPixels(const ConstRaster& picture, int prefixes, unsigned threads) {
-    return Count(picture, prefixes, false, threads);
+    // One band a thread: nothing is kept of the bands, and each costs a summing out.
+    if (threads == 0) threads = ThreadsFor(std::int64_t{picture.width()} * picture.height());
+    const int rows = (picture.height() + static_cast<int>(threads) - 1) / static_cast<int>(threads);
+    return Count(picture, prefixes, false, false, threads, rows).Total();
 }
 
 PixelCounts CountPixelsPlain(const ConstRaster& picture, int prefixes) {
-    return Count(picture, prefixes, true, 1);
+    return Count(picture, prefixes, true, false, 1).Total();
+}
+
+BandedCounts CountBands(const ConstRaster& picture, int prefixes, bool colours, unsigned threads,
+                        int bandRows) {
+    return Count(picture, prefixes, false, colours, threads, bandRows);
+}
+
+void RecountRows(BandedCounts& counts, const ConstRaster& after, int firstRow, int endRow,
+                 unsigned threads) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, after.height());
+    if (firstRow >= endRow) return;
+    const auto first = std::partition_point(counts.bands.begin(), counts.bands.end(),
+                                            [&](const Band& b) { return b.endRow <= firstRow; });
+    const auto last = std::partition_point(counts.bands.begin(), counts.bands.end(),
+                                           [&](const Band& b) { return b.firstRow < endRow; });
+    const std::vector<std::int64_t> ends = PrefixEnds(counts.pixels, counts.prefixes);
+    CountBands(after, ends, false, counts.colours, counts.bands,
+               static_cast<std::size_t>(first - counts.bands.begin()),
+               static_cast<std::size_t>(last - counts.bands.begin()), threads);
 }
 
 }  // namespace zarvik::detect

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "Applicability.h"
 #include "ChiSquare.h"
 #include "Raster.h"
+#include "RowStatistics.h"
 #include "RsAnalysis.h"
 #include "SamplePairs.h"
+#include "ValueCounters.h"
 
 namespace zarvik::detect {
 
@@ -32,6 +35,37 @@ struct PixelCounts {
     bool operator==(const PixelCounts&) const = default;
 };
 
+// The counts of one band of rows, with each channel's value counts so far wherever a
+// prefix ends inside the band: what is needed to count some rows again and add the bands
+// up to the whole picture's counts.
+struct BandCounts {
+    int firstRow = 0;
+    int endRow = 0;
+    RowTally tally;
+    Histograms values{};
+    std::vector<int> prefixes;  // the prefixes that end inside, in order
+    std::vector<Histograms> snapshots;
+    BandColours colours;  // where asked for
+
+    bool operator==(const BandCounts&) const = default;
+};
+
+// A picture's counts band by band. The bands' rows follow from the picture's size alone,
+// so the same picture gives the same bands however many threads count them.
+struct BandedCounts {
+    std::int64_t pixels = 0;
+    int prefixes = 0;
+    bool colours = false;  // whether the bands hold their colours
+    std::vector<BandCounts> bands;
+
+    bool operator==(const BandedCounts&) const = default;
+
+    // The whole picture's counts: CountPixels' for the same picture.
+    PixelCounts Total() const;
+    // The bands' colours together; needs them.
+    Applicability applicability() const;
+};
+
 // Where prefix `i` of `count` (1 to count) ends: the first i · pixels / count pixels,
 // rounded down.
 std::int64_t PrefixEnd(std::int64_t pixels, int i, int count);
@@ -42,6 +76,17 @@ std::int64_t PrefixEnd(std::int64_t pixels, int i, int count);
 // into bands of rows, one for each of the processor's cores (up to four); `threads`, when
 // not 0, sets the number of bands.
 PixelCounts CountPixels(const ConstRaster& picture, int prefixes, unsigned threads = 0);
+
+// The same, band by band, each band's colours too where `colours` asks for them. Bands of
+// about two megapixels, or of `bandRows` rows where that is not 0 (for tests).
+BandedCounts CountBands(const ConstRaster& picture, int prefixes, bool colours,
+                        unsigned threads = 0, int bandRows = 0);
+
+// Brings `counts`, a picture's, to those of `after`, the same picture changed only in rows
+// [firstRow, endRow): the bands that hold those rows are counted again, and no others. The
+// cost follows the rows changed; a walk's writes all lie between its first row and its last.
+void RecountRows(BandedCounts& counts, const ConstRaster& after, int firstRow, int endRow,
+                 unsigned threads = 0);
 
 // The same counts, one value at a time from the definitions: the reference that the fast
 // pass is checked against.

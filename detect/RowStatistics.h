@@ -13,6 +13,8 @@ namespace zarvik::detect {
 struct RowTally {
     std::array<SpaCounts, 3> spa;
     std::array<RsCounts, 3> rs;
+
+    bool operator==(const RowTally&) const = default;
 };
 
 // Sample pairs (x, x+1) for x in [from, to), one value at a time.

@@ -42,6 +42,26 @@ void AddTransitions(const Counts& counts, bool reversed, double* out) {
     }
 }
 
+// Codes of four differences: two chains that follow each other.
+constexpr int kSpamPairs = kSpamHalf * kSpamValues;
+using PairTables = std::array<std::array<std::uint32_t, kSpamPairs>, 4>;
+using SingleTables = std::array<std::array<std::uint32_t, kSpamHalf>, 4>;
+
+// A row's chain codes and the tables they are counted in, one of each a thread: the tables
+// (40 KiB) stay in the first-level cache from one band to the next.
+struct AxisTables {
+    PairTables pairs;
+    SingleTables singles;
+};
+AxisTables& Tables() {
+    thread_local AxisTables tables;
+    return tables;
+}
+std::vector<std::uint16_t>& CodesBuffer() {
+    thread_local std::vector<std::uint16_t> codes;
+    return codes;
+}
+
 // Rows of chain starts counted at a time: the band's values and cut differences stay in
 // cache between the cut and the count.
 constexpr int kBandRows = 64;
@@ -67,27 +87,77 @@ void CountAxis(const std::uint8_t* values, int width, int rows, int starts, int 
         for (int x = from; x < to; ++x)
             out[x] = static_cast<std::uint8_t>(Cut(row[x] - row[x + step]));
     }
-    // Four tables in turn: a photograph's flat areas give the same chain again and again,
-    // and one table would wait on each increment of it before the next.
-    std::array<std::array<std::uint32_t, kSpamHalf>, 4> partial{};
-    const auto code = [&](const std::uint8_t* d) {
-        return static_cast<std::size_t>((d[0] * kSpamValues + d[step]) * kSpamValues + d[2 * step]);
+    // Two chains that follow each other along the axis share three of their four values, so
+    // one code of four differences, (w, v, u, t), counts both: (w, v, u) and (v, u, t). Each
+    // row's codes are made first, in plain loops that the compiler turns into vector code, so
+    // that counting is a load and an increment for two chains. Four tables in turn: a
+    // photograph's flat areas give the same code again and again, and one table would wait
+    // on each increment of it before the next. A chain without a partner counts alone.
+    PairTables& pairs = Tables().pairs;
+    SingleTables& singles = Tables().singles;
+    for (auto& table : pairs) table.fill(0);
+    for (auto& table : singles) table.fill(0);
+    std::vector<std::uint16_t>& codes = CodesBuffer();
+    codes.resize(static_cast<std::size_t>(width));
+    std::uint16_t* c = codes.data();
+    const auto row = [&](int y) { return cut.data() + static_cast<std::ptrdiff_t>(y) * width; };
+    const auto single = [&](int x, int y) {
+        const std::uint8_t* d = row(y) + x;
+        ++singles[0][(d[0] * kSpamValues + d[step]) * kSpamValues + d[2 * step]];
     };
-    for (int y = 0; y < y1; ++y) {
-        const std::uint8_t* d = cut.data() + static_cast<std::ptrdiff_t>(y) * width;
-        int x = x0;
-        for (; x + 4 <= x1; x += 4) {
-            ++partial[0][code(d + x)];
-            ++partial[1][code(d + x + 1)];
-            ++partial[2][code(d + x + 2)];
-            ++partial[3][code(d + x + 3)];
+    // The codes of the chains from (x, y) for x in [from, to), each with the chain one step
+    // on, and their count, every `by`-th of them.
+    const auto countPairs = [&](int y, int first, int end, int by) {
+        const std::uint8_t* d = row(y);
+        const std::uint8_t* d1 = d + step;
+        const std::uint8_t* d2 = d + 2 * step;
+        const std::uint8_t* d3 = d + 3 * step;
+        for (int x = first; x < end; ++x)
+            c[x] = static_cast<std::uint16_t>(
+                ((d[x] * kSpamValues + d1[x]) * kSpamValues + d2[x]) * kSpamValues + d3[x]);
+        int x = first;
+        for (; x + 3 * by < end; x += 4 * by) {
+            ++pairs[0][c[x]];
+            ++pairs[1][c[x + by]];
+            ++pairs[2][c[x + 2 * by]];
+            ++pairs[3][c[x + 3 * by]];
         }
-        for (; x < x1; ++x) ++partial[0][code(d + x)];
+        for (; x < end; x += by) ++pairs[0][c[x]];
+    };
+    if (dy == 0) {
+        // Along a row: chains x0 and x0 + 1, x0 + 2 and x0 + 3, ...
+        const int paired = x0 + (x1 - x0) / 2 * 2;
+        for (int y = 0; y < y1; ++y) {
+            countPairs(y, x0, paired - 1, 2);
+            if (paired < x1) single(paired, y);
+        }
+    } else {
+        // Rows y and y + 1: the chain from (x, y) with the one from (x + dx, y + 1), where that
+        // one starts inside; the chains at the ends of the two rows alone.
+        const int pairedFrom = std::max(x0, x0 - dx);
+        const int pairedTo = std::min(x1, x1 - dx);
+        int y = 0;
+        for (; y + 1 < y1; y += 2) {
+            countPairs(y, pairedFrom, pairedTo, 1);
+            for (int x = x0; x < pairedFrom; ++x) single(x, y);
+            for (int x = pairedTo; x < x1; ++x) single(x, y);
+            // Those of the second row with no chain one step back: x - dx outside [x0, x1).
+            for (int x = x0; x < std::min(x0 + dx, x1); ++x) single(x, y + 1);
+            for (int x = std::max(x1 + dx, x0); x < x1; ++x) single(x, y + 1);
+        }
+        if (y < y1)
+            for (int x = x0; x < x1; ++x) single(x, y);
     }
-    // A band holds fewer than 2^32 chains of a row's width times kBandRows, so no partial
-    // count overflows.
-    for (const auto& table : partial)
-        for (int c = 0; c < kSpamHalf; ++c) counts[c] += table[c];
+    // A band holds fewer than 2^32 chains of a row's width times kBandRows, so no count in a
+    // table overflows.
+    for (const auto& table : singles)
+        for (int code = 0; code < kSpamHalf; ++code) counts[code] += table[code];
+    for (const auto& table : pairs) {
+        for (int code = 0; code < kSpamPairs; ++code) {
+            counts[code / kSpamValues] += table[code];
+            counts[code % kSpamHalf] += table[code];
+        }
+    }
 }
 
 // Every axis' chains that start in the first `starts` of `rows` rows.
@@ -159,10 +229,16 @@ PictureSpamCounts CountSpam(const ConstRaster& picture, unsigned threads) {
             const BandRows band = RowsFrom(y, end, height);
             for (int r = 0; r < band.rows; ++r) {
                 const std::uint32_t* row = picture.row(y + r);
-                for (int ch = 0; ch < 3; ++ch) {
-                    std::uint8_t* out = planes[ch].data() + static_cast<std::size_t>(r) * width;
-                    for (int x = 0; x < width; ++x)
-                        out[x] = static_cast<std::uint8_t>(row[x] >> (8 * ch));
+                const auto at = static_cast<std::size_t>(r) * width;
+                std::uint8_t* red = planes[0].data() + at;
+                std::uint8_t* green = planes[1].data() + at;
+                std::uint8_t* blue = planes[2].data() + at;
+                // One pass for the three, with shifts the compiler can make vector code of.
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t word = row[x];
+                    red[x] = static_cast<std::uint8_t>(word);
+                    green[x] = static_cast<std::uint8_t>(word >> 8);
+                    blue[x] = static_cast<std::uint8_t>(word >> 16);
                 }
             }
             for (int ch = 0; ch < 3; ++ch)

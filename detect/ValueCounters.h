@@ -51,30 +51,37 @@ class DirectCounter {
 };
 
 // The value counts of long runs with half the increments: red and green of a pixel count
-// together under one 16-bit key, and so do the blue values of two pixels in turn. The
-// tables (256 KiB each) stay in the second-level cache; each channel's histogram is summed
-// out of them when asked for, which costs as much as counting some 100 000 pixels.
+// together under one 16-bit key, and so do the blue values of two pixels in turn. The two
+// pixels of a pair count their red and green into tables of their own: in a flat area each
+// increment would otherwise wait for the one before, to the same key. The tables (256 KiB
+// each) stay in the second-level cache; each channel's histogram is summed out of them when
+// asked for, which costs as much as counting some 100 000 pixels.
 class PairedCounter {
   public:
-    PairedCounter() : redGreen_(std::size_t{1} << 16), blues_(std::size_t{1} << 16) {}
+    PairedCounter()
+        : redGreen_(std::size_t{1} << 16),
+          secondRedGreen_(std::size_t{1} << 16),
+          blues_(std::size_t{1} << 16) {}
 
     void Count(const std::uint32_t* pixels, std::int64_t count) {
         // 32-bit counts: empty the tables long before one could overflow.
         if (pending_ + count > kMostPending) {
             SumOut(earlier_);
             std::fill(redGreen_.begin(), redGreen_.end(), 0u);
+            std::fill(secondRedGreen_.begin(), secondRedGreen_.end(), 0u);
             std::fill(blues_.begin(), blues_.end(), 0u);
             pending_ = 0;
         }
         pending_ += count;
         std::uint32_t* redGreen = redGreen_.data();
+        std::uint32_t* secondRedGreen = secondRedGreen_.data();
         std::uint32_t* blues = blues_.data();
         std::int64_t i = 0;
         for (; i + 2 <= count; i += 2) {
             const std::uint32_t a = pixels[i];
             const std::uint32_t b = pixels[i + 1];
             ++redGreen[a & 0xFFFF];
-            ++redGreen[b & 0xFFFF];
+            ++secondRedGreen[b & 0xFFFF];
             ++blues[((a >> 16) & 0xFF) | ((b >> 8) & 0xFF00)];
         }
         if (i < count) {
@@ -107,8 +114,12 @@ class PairedCounter {
             Eight rowBlue{};
             for (std::size_t k = 0; k < 256 / kLanes; ++k) {
                 Eight rg;
+                Eight second;
                 Eight bb;
                 std::memcpy(&rg, redGreen_.data() + high * 256 + k * kLanes, sizeof rg);
+                std::memcpy(&second, secondRedGreen_.data() + high * 256 + k * kLanes,
+                            sizeof second);
+                rg += second;
                 std::memcpy(&bb, blues_.data() + high * 256 + k * kLanes, sizeof bb);
                 red[k] += rg;
                 firstBlue[k] += bb;
@@ -126,8 +137,9 @@ class PairedCounter {
         }
     }
 
-    std::vector<std::uint32_t> redGreen_;  // red | green << 8
-    std::vector<std::uint32_t> blues_;     // one pixel's blue | the next one's << 8
+    std::vector<std::uint32_t> redGreen_;        // red | green << 8
+    std::vector<std::uint32_t> secondRedGreen_;  // the same, of a pair's second pixel
+    std::vector<std::uint32_t> blues_;           // one pixel's blue | the next one's << 8
     Histograms earlier_{};  // counts of tables emptied before, and of lone blue values
     std::int64_t pending_ = 0;
 };

@@ -42,14 +42,19 @@ QImage PictureMemory::Allocate(int width, int height) {
 }
 
 QImage PictureMemory::Copy(const QImage& picture) {
+    return CopyInto(picture, Allocate(picture.width(), picture.height()));
+}
+
+QImage PictureMemory::CopyInto(const QImage& picture, QImage into) {
     Q_ASSERT(picture.isNull() || picture.format() == QImage::Format_RGBX8888);
-    QImage copy = Allocate(picture.width(), picture.height());
-    if (copy.isNull()) return copy;
+    if (into.isNull() || into.size() != picture.size() || into.format() != picture.format() ||
+        !into.isDetached())
+        return {};
     const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
     for (int y = 0; y < picture.height(); ++y) {
-        std::memcpy(copy.scanLine(y), picture.constScanLine(y), rowBytes);
+        std::memcpy(into.scanLine(y), picture.constScanLine(y), rowBytes);
     }
-    return copy;
+    return into;
 }
 
 }  // namespace zarvik

@@ -26,6 +26,9 @@ class PictureMemory {
     // The same pixels (of an RGBX8888 picture) in memory of their own; null if the memory
     // cannot be had.
     static QImage Copy(const QImage& picture);
+    // The same into `into`, a picture of the same size that nothing else shares, which is
+    // returned; null if `into` does not fit.
+    static QImage CopyInto(const QImage& picture, QImage into);
 };
 
 }  // namespace zarvik

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <thread>
 #include <utility>
 
 #include "ColourValue.h"
@@ -90,12 +91,22 @@ class PictureStore {
 
     // For a caller that will never restore (the command line): the backup goes, so that the
     // first write need not copy the picture to keep it.
-    void DropBackup() { backup_ = QImage(); }
+    void DropBackup();
 
   private:
+    // Waits for the copy into `spare_`, if one is being made.
+    void SettleSpare();
+
     QImage picture_;
     QImage backup_;
+    // The working picture's own memory that a restore parted it from, which a thread of its
+    // own (`copying_`) fills with the backup's pixels for the next write to take. Touched
+    // only once that thread is joined.
+    QImage spare_;
+    bool spareIsBackup_ = false;  // it holds the backup's pixels
     PictureDecoder decoder_;
+    // Last, so that it is joined before the pictures it copies go.
+    std::jthread copying_;
 };
 
 }  // namespace zarvik

@@ -12,6 +12,7 @@
 
 #include "Analysis.h"
 #include "Apply.h"
+#include "ChangeStats.h"
 #include "CountsUpdate.h"
 #include "ExactCapacity.h"
 #include "HiddenWords.h"
@@ -363,6 +364,52 @@ TEST(ApplySaveTest, ReadsTheSaveBackAndSaysWhatFailed) {
     const commands::Result<commands::ApplyOutcome> unsaved = apply({nowhere, SaveFormat::Bmp});
     ASSERT_FALSE(unsaved.ok());
     EXPECT_EQ(unsaved.failure().kind, ApplyRefusal::Kind::Save);
+}
+
+// The counts are kept band by band, and an apply counts again the bands down to the row its
+// walk ended in: a message that ends in the last row of a band, in the first row of the next,
+// in the picture's last row, or is cut where the picture ends, leaves counts that are the
+// picture's own.
+TEST(KeptCountsTest, CountAgainTheRowsTheWalkWrote) {
+    constexpr int kWidth = 2100;
+    constexpr int kHeight = 1100;  // several bands of counts
+    constexpr int kStride = 26;    // "Z"
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString in = folder.filePath(u"in.bmp"_qs);
+    ASSERT_TRUE(test::NoisePicture(kWidth, kHeight, 5).save(in, "BMP"));
+    // The row of the last pixel that a message of `chars` characters takes at level 24.
+    const auto lastRow = [](std::int64_t chars) {
+        return (PixelsEmbedded(static_cast<std::size_t>(chars), 24) - 1) * kStride / kWidth;
+    };
+    const auto endingIn = [&](int row) {
+        std::int64_t chars = std::int64_t{row} * kWidth / kStride * 3 - 100;
+        while (lastRow(chars) < row) ++chars;
+        return chars;
+    };
+    PictureStore store;
+    ASSERT_TRUE(store.LoadPictureFile(FileName(in)).ok());
+    const std::optional<detect::PictureCounts> loaded =
+        detect::CountPicture(store.readOnlyRaster(), detect::Detectors::Structural);
+    ASSERT_GE(loaded->bands.bands.size(), 2u);
+    const int bandEnd = loaded->bands.bands[0].endRow;
+    for (const std::int64_t chars :
+         {endingIn(bandEnd - 1), endingIn(bandEnd), endingIn(kHeight - 1), std::int64_t{300'000}}) {
+        store.RestoreBackup();
+        std::string codes(static_cast<std::size_t>(chars), ' ');
+        for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<char>('a' + i % 23);
+        std::optional<detect::PictureCounts> counts = loaded;
+        commands::ApplyRequest request;
+        request.password = "Z";
+        request.level = 24;
+        request.codes = codes;
+        request.counts = &counts;
+        EngineState state;
+        ASSERT_TRUE(commands::Apply(store, request, state).ok()) << chars;
+        EXPECT_EQ(*counts,
+                  detect::CountPicture(store.readOnlyRaster(), detect::Detectors::Structural))
+            << chars << " characters";
+    }
 }
 
 // Counts kept from one apply to the next, as the window keeps them, follow the picture

@@ -4,6 +4,8 @@
 // threads; and each prefix's histogram is that of the first pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,67 @@ TEST(PrefixTest, EmptyPrefixesOfATinyPicture) {
     EXPECT_EQ(counts.prefixes[1], (std::array<Histogram, 3>{}));
     EXPECT_EQ(counts.prefixes[9][0], counts.channels[0].histogram);
     EXPECT_EQ(CountPixels(Raster(), 4).prefixes.size(), 4u);
+}
+
+}  // namespace
+}  // namespace zarvik::detect
+
+namespace zarvik::detect {
+namespace {
+
+using test::MemoryPicture;
+
+// Bands of five rows, so that a small picture has several.
+constexpr int kRows = 5;
+
+// The rows a change falls in, and what the counts of the changed picture must be: bands
+// counted again where the change lies, at the top, across a band's edge, at the bottom,
+// over everything; an empty range and one past the picture change nothing that is counted.
+struct ChangedRows {
+    const char* name;
+    int first;
+    int end;
+};
+
+class RecountRowsTest : public testing::TestWithParam<ChangedRows> {};
+
+TEST_P(RecountRowsTest, GivesTheCountsOfTheChangedPicture) {
+    const auto [name, first, end] = GetParam();
+    MemoryPicture picture = test::SmoothPicture(97, 31, 3);
+    BandedCounts counts = CountBands(picture.raster(), 10, true, 0, kRows);
+    ASSERT_EQ(counts.bands.size(), 7u);
+    std::mt19937 random(static_cast<std::uint32_t>(first * 31 + end));
+    // Low bits changed at random, and a few new colours.
+    for (int y = std::max(first, 0); y < std::min(end, 31); ++y)
+        for (int x = 0; x < 97; ++x)
+            picture.words[static_cast<std::size_t>(y) * 97 + x] ^=
+                random() % 4 == 0 ? 0x010001u : 0u;
+    RecountRows(counts, picture.raster(), first, end);
+    EXPECT_EQ(counts, CountBands(picture.raster(), 10, true, 1, kRows));
+    EXPECT_EQ(counts.Total(), CountPixelsPlain(picture.raster(), 10));
+    EXPECT_EQ(counts.applicability(), ApplicabilityOf(picture.raster()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RecountRowsTest,
+    testing::Values(ChangedRows{"FirstRow", 0, 1}, ChangedRows{"AcrossABandsEdge", 4, 6},
+                    ChangedRows{"LastRows", 29, 31}, ChangedRows{"Everything", 0, 31},
+                    ChangedRows{"PastTheEnd", 28, 40}, ChangedRows{"Nothing", 12, 12}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// However many threads count the bands, and however they are cut, they add up to the counts
+// of the one pass.
+TEST(BandedCountsTest, AddUpToTheWholePicturesCounts) {
+    MemoryPicture picture = test::SmoothPicture(130, 47, 8);
+    test::ReplaceLowBits(picture, 0.4, 2);
+    const PixelCounts plain = CountPixelsPlain(picture.raster(), 100);
+    const BandedCounts one = CountBands(picture.raster(), 100, true, 1, kRows);
+    for (unsigned threads : {2u, 3u, 4u})
+        EXPECT_EQ(CountBands(picture.raster(), 100, true, threads, kRows), one);
+    for (int rows : {1, 7, 47, 0}) {
+        EXPECT_EQ(CountBands(picture.raster(), 100, false, 0, rows).Total(), plain) << rows;
+    }
+    EXPECT_EQ(one.Total(), plain);
 }
 
 }  // namespace

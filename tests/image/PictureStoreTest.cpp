@@ -141,6 +141,34 @@ TEST_F(PictureStoreTest, RestoreUndoesEveryWrite) {
     EXPECT_EQ(test::Colours(store_.backup()), colours);
 }
 
+// Guards the copy a restore makes ahead of the next write: each write after a restore meets
+// the picture as loaded in memory of its own, however often they alternate, and a load
+// between a restore and a write drops that copy for the new picture.
+TEST_F(PictureStoreTest, EachWriteAfterARestoreMeetsTheLoadedPicture) {
+    const Grid colours = test::RandomColours(5, 4, 7);
+    Load(Fixture(colours, QStringLiteral("a.png")));
+    for (int round = 0; round < 3; ++round) {
+        store_.RestoreBackup();
+        EXPECT_EQ(store_.picture().constBits(), store_.backup().constBits());
+        Raster raster = store_.raster();
+        EXPECT_NE(store_.picture().constBits(), store_.backup().constBits());
+        EXPECT_EQ(Working(), colours) << round;
+        raster.WritePixel(round, 1, colours[1][round] ^ 0x010101);
+        EXPECT_EQ(store_.ReadPixel(round, 1), colours[1][round] ^ 0x010101);
+        EXPECT_EQ(test::Colours(store_.backup()), colours);
+    }
+    store_.RestoreBackup();
+    const Grid other = test::RandomColours(5, 4, 8);
+    Load(Fixture(other, QStringLiteral("b.png")));
+    store_.WritePixel(0, 0, other[0][0] ^ 1);
+    store_.RestoreBackup();
+    store_.WritePixel(1, 0, other[0][1] ^ 1);
+    Grid expected = other;
+    expected[0][1] ^= 1;
+    EXPECT_EQ(Working(), expected);
+    EXPECT_EQ(test::Colours(store_.backup()), other);
+}
+
 // Guards the engine's view: it is the working picture's memory, not a copy per command.
 TEST_F(PictureStoreTest, RasterIsTheWorkingPicturesMemory) {
     Load(Fixture(test::RandomColours(5, 5, 4), QStringLiteral("a.png")));
