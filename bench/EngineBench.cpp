@@ -97,33 +97,6 @@ BENCHMARK_CAPTURE(BM_Embed, Matching, Embedding::Matching)
     ->DenseRange(1, 24)
     ->Unit(benchmark::kMillisecond);
 
-// A million characters at level 1 into fresh pixels each time (copied in untimed), with
-// and without the list of changed pixels (listing = 1) that lets the detector's counts be
-// brought up to date: what the list costs beside the embed.
-void BM_EmbedListingChanges(benchmark::State& state) {
-    const bool listing = state.range(0) != 0;
-    auto& pixels = Pixels();
-    const std::string text(1'000'000, 'q');
-    const StepSequence steps("A");
-    EngineState engine;
-    ChangedPixels changes;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Refresh(pixels);
-        changes.clear();
-        state.ResumeTiming();
-        Embed(Raster(pixels.data(), kWidth, kHeight), text, steps, 1, engine, nullptr,
-              Embedding::Replacement, nullptr, listing ? &changes : nullptr);
-        benchmark::DoNotOptimize(changes.data());
-    }
-    state.counters["changed"] = static_cast<double>(changes.size());
-}
-BENCHMARK(BM_EmbedListingChanges)
-    ->ArgName("listing")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-
 void BM_Extract(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     auto& pixels = Pixels();

@@ -53,7 +53,7 @@ ApplyReport MakeApplyReport(std::int32_t curtext, std::int32_t n) {
 
 ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& steps, int level,
                   EngineState& state, ProgressSink* progress, Embedding embedding,
-                  RandomBits* coins, ChangedPixels* changes) {
+                  RandomBits* coins) {
     if (text.empty()) throw std::invalid_argument("there is no text to apply");
     if (level < kMinLevel || level > kMaxLevel)
         throw std::invalid_argument("the interference level must lie from 1 to 24");
@@ -77,21 +77,13 @@ ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& step
         else
             cutter.Put(words, step, count);
     };
-    std::optional<ChangeRecorder> recorder;
-    if (changes != nullptr) recorder.emplace(raster, *changes);
     // Progress follows the characters completed, curtext / N, first shown when the first
     // character is complete.
     ProgressMeter meter(progress, n, 2);
     std::int64_t visited = 0;
     while (visited < needed) {
         const std::int64_t block = std::min(kBlock, needed - visited);
-        const std::int64_t got = walker.Advance(
-            block, [&](std::uint32_t* words, std::ptrdiff_t step, std::int64_t count) {
-                if (recorder)
-                    recorder->Around(words, step, count, put);
-                else
-                    put(words, step, count);
-            });
+        const std::int64_t got = walker.Advance(block, put);
         visited += got;
         const std::int64_t curtext = std::min(visited * level, totalBits) / 8 + 1;
         if (meter.Due(curtext)) meter.Report(curtext);

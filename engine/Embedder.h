@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "ChangedPixels.h"
 #include "EngineState.h"
 #include "Progress.h"
 #include "RandomBits.h"
@@ -51,13 +50,8 @@ enum class Embedding {
 // in part moves to the nearest value with the chunk's bits, by at most 2^(b-1) for b
 // covered bits (more only where 0 or 255 is in the way). `coins` gives the tosses for ties;
 // none means the system's cryptographic generator.
-//
-// `changes`, when given, has every pixel whose colour the embed changed appended, in walk
-// order (which is row-major order, each pixel once), with its word before: what a caller
-// that keeps something computed from the picture needs to bring it up to date.
 ApplyReport Embed(Raster raster, std::string_view text, const StepSequence& steps, int level,
                   EngineState& state, ProgressSink* progress = nullptr,
-                  Embedding embedding = Embedding::Replacement, RandomBits* coins = nullptr,
-                  ChangedPixels* changes = nullptr);
+                  Embedding embedding = Embedding::Replacement, RandomBits* coins = nullptr);
 
 }  // namespace zarvik
