@@ -17,11 +17,11 @@
 #include "../tests/messenger/ChannelSimulator.h"
 #include "BlockDct.h"
 #include "Carrier.h"
-#include "Lattice.h"
-#include "Passphrase.h"
 #include "Jpeg.h"
 #include "KeyDerivation.h"
+#include "Lattice.h"
 #include "Messenger.h"
+#include "Passphrase.h"
 #include "Picture.h"
 #include "Resample.h"
 
@@ -154,8 +154,8 @@ void CodedBitErrors(const BlockGrid& sent, const BlockGrid& grid, const Carrier&
         const std::size_t k = slot % kSlotsPerBlock;
         const int c = kSlotCoefficients[k];
         const float gain = 1 + sharpen * static_cast<float>((c % 8) * (c % 8) + (c / 8) * (c / 8));
-        truth[place % bits] +=
-            SoftBit(sent.blocks[b][static_cast<std::size_t>(c)], kLatticeStep[k], carrier.dither[slot]);
+        truth[place % bits] += SoftBit(sent.blocks[b][static_cast<std::size_t>(c)], kLatticeStep[k],
+                                       carrier.dither[slot]);
         read[place % bits] += SoftBit(grid.blocks[b][static_cast<std::size_t>(c)] * gain,
                                       kLatticeStep[k], carrier.dither[slot]);
     }
@@ -170,16 +170,18 @@ void CodedBitErrors(const BlockGrid& sent, const BlockGrid& grid, const Carrier&
         }
         wrongBytes += bad;
     }
-    std::printf("    summed over the written blocks' copies: %.2f %% of coded bits wrong, %.1f %% of "
-                "bytes (%.1f a codeword)\n",
-                100.0 * static_cast<double>(wrongBits) / static_cast<double>(bits),
-                100.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8),
-                255.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8));
+    std::printf(
+        "    summed over the written blocks' copies: %.2f %% of coded bits wrong, %.1f %% of "
+        "bytes (%.1f a codeword)\n",
+        100.0 * static_cast<double>(wrongBits) / static_cast<double>(bits),
+        100.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8),
+        255.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8));
 }
 
 // Raw bit errors on the written slots through channels that resize, by coefficient index and
 // by the block's texture, with the reader's sharpenings: why the scaled reads fail. A slot
-// counts as written when every slot of its block lies a written margin (a third of a step) from the other bit in the JPEG as sent: about 4 % of empty blocks pass too.
+// counts as written when every slot of its block lies a written margin (a third of a step) from the
+// other bit in the JPEG as sent: about 4 % of empty blocks pass too.
 int Errors(const std::vector<std::string>& paths) {
     const std::string passphrase = "correct horse battery staple";
     const seal::CostParams cost{1, 3};
@@ -199,8 +201,8 @@ int Errors(const std::vector<std::string>& paths) {
         std::string payload(256, '\0');
         randombytes_buf(payload.data(), payload.size());
         seal::SystemRandom random;
-        const WriteResult written = Write(raster, seal::Content::File("m.bin", payload),
-                                          passphrase, {}, cost, random);
+        const WriteResult written =
+            Write(raster, seal::Content::File("m.bin", payload), passphrase, {}, cost, random);
         if (!written.ok()) {
             std::printf("%s: refused\n", path.c_str());
             continue;
@@ -227,9 +229,11 @@ int Errors(const std::vector<std::string>& paths) {
         std::ranges::sort(sorted);
         const double third = sorted.empty() ? 0 : sorted[sorted.size() / 3];
         const double twoThirds = sorted.empty() ? 0 : sorted[2 * sorted.size() / 3];
-        std::printf("%s: q%d, %zu of %zu blocks taken as written (the writer: %.0f %%), %.1f copies a coded bit\n",
-                    path.c_str(), written.facts.quality, writtenBlocks.size(), sent.blocks.size(), 100 * written.facts.writtenBlocks,
-                    written.facts.copies);
+        std::printf(
+            "%s: q%d, %zu of %zu blocks taken as written (the writer: %.0f %%), %.1f copies a "
+            "coded bit\n",
+            path.c_str(), written.facts.quality, writtenBlocks.size(), sent.blocks.size(),
+            100 * written.facts.writtenBlocks, written.facts.copies);
         for (const auto& [name, channel] : cases) {
             const std::vector<std::uint8_t> received = test::Pass(written.jpeg, channel);
             const Plane back =
@@ -244,7 +248,9 @@ int Errors(const std::vector<std::string>& paths) {
                 double all = 0;
                 for (std::size_t i = 0; i < writtenBlocks.size(); ++i) {
                     const std::size_t b = writtenBlocks[i];
-                    const std::size_t tier = texture[i] < third ? 0 : texture[i] < twoThirds ? 1 : 2;
+                    const std::size_t tier = texture[i] < third       ? 0
+                                             : texture[i] < twoThirds ? 1
+                                                                      : 2;
                     for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
                         const int c = kSlotCoefficients[k];
                         const float gain =
@@ -276,12 +282,13 @@ int Errors(const std::vector<std::string>& paths) {
                             100 * wrongByTexture[2] / std::max(1.0, countByTexture[2]));
                 std::printf("    by |soft bit| as sent 0-.25/.25-.5/.5-.75/.75-1: ");
                 for (std::size_t bin = 0; bin < 4; ++bin)
-                    std::printf(" %4.1f %% of %4.1f %%", 100 * wrongByMargin[bin] / std::max(1.0, countByMargin[bin]),
+                    std::printf(" %4.1f %% of %4.1f %%",
+                                100 * wrongByMargin[bin] / std::max(1.0, countByMargin[bin]),
                                 100 * countByMargin[bin] / (n * kSlotsPerBlock));
                 std::printf("\n");
-                CodedBitErrors(sent, grid, carrier, writtenBlocks, written.facts.codewords, sharpen);
-                if (name != std::string_view("1080+q70") && name != std::string_view("1080"))
-                    break;
+                CodedBitErrors(sent, grid, carrier, writtenBlocks, written.facts.codewords,
+                               sharpen);
+                if (name != std::string_view("1080+q70") && name != std::string_view("1080")) break;
             }
         }
     }
