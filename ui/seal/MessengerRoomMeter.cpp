@@ -4,8 +4,8 @@
 
 #include <QPromise>
 #include <QThreadPool>
+#include <exception>
 #include <memory>
-#include <new>
 #include <utility>
 
 #include "Capacity.h"
@@ -41,12 +41,12 @@ void MessengerRoomMeter::Start(Asked asked) {
     promise->start();
     QThreadPool::globalInstance()->start(
         [promise, picture = std::move(asked.picture), longSide = asked.key.longSide] {
-            // Short of memory for the measurement, the label keeps the size's figure, which
-            // writing checks as it does any.
+            // Short of memory for the measurement, say, the label keeps the size's figure,
+            // which writing checks as it does any.
             std::size_t bytes = 0;
             try {
                 bytes = commands::MessengerRoom(ReadOnlyRasterOf(picture), longSide);
-            } catch (const std::bad_alloc&) {
+            } catch (const std::exception&) {
                 bytes = commands::MessengerRoom(picture.width(), picture.height(), longSide);
             }
             promise->addResult(bytes);
@@ -55,8 +55,12 @@ void MessengerRoomMeter::Start(Asked asked) {
 }
 
 void MessengerRoomMeter::Finished() {
-    measuredKey_ = std::exchange(running_, std::nullopt);
-    measuredBytes_ = watcher_.result();
+    const std::optional<Key> ran = std::exchange(running_, std::nullopt);
+    // A pool that shut down before running it leaves no figure: the label keeps the size's.
+    if (watcher_.future().resultCount() > 0) {
+        measuredKey_ = ran;
+        measuredBytes_ = watcher_.result();
+    }
     if (next_) Start(*std::exchange(next_, std::nullopt));
     Q_EMIT measured();
 }
