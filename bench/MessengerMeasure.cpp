@@ -147,6 +147,38 @@ void CodedBitErrors(const BlockGrid& sent, const BlockGrid& grid, const Carrier&
     for (std::size_t b : writtenBlocks) taken[b] = true;
     std::vector<double> truth(bits, 0.0);
     std::vector<double> read(bits, 0.0);
+    std::vector<double> weighed(bits, 0.0);
+    // Each coefficient's error rate, as a reader that knew it would weigh its copies: by
+    // the log-likelihood ratio log((1 - p) / p).
+    std::array<double, kSlotsPerBlock> wrong{};
+    std::array<double, kSlotsPerBlock> count{};
+    const auto soft = [&](const BlockGrid& from, std::uint32_t slot, float gain) {
+        const std::size_t k = slot % kSlotsPerBlock;
+        const auto c = static_cast<std::size_t>(kSlotCoefficients[k]);
+        return SoftBit(from.blocks[slot / kSlotsPerBlock][c] * gain, kLatticeStep[k],
+                       carrier.dither[slot]);
+    };
+    const auto gainOf = [&](std::size_t k) {
+        const int c = kSlotCoefficients[k];
+        return 1 + sharpen * static_cast<float>((c % 8) * (c % 8) + (c / 8) * (c / 8));
+    };
+    for (std::size_t b : writtenBlocks)
+        for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+            const auto slot = static_cast<std::uint32_t>(b * kSlotsPerBlock + k);
+            wrong[k] += (soft(sent, slot, 1) > 0) != (soft(grid, slot, gainOf(k)) > 0);
+            count[k] += 1;
+        }
+    std::array<double, kSlotsPerBlock> llr{};
+    for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+        const double p = std::clamp(wrong[k] / std::max(1.0, count[k]), 0.01, 0.49);
+        llr[k] = std::log((1 - p) / p);
+    }
+    for (std::size_t place = 0; place < carrier.slots(); ++place) {
+        const std::uint32_t slot = carrier.order[place];
+        if (taken[slot / kSlotsPerBlock])
+            weighed[place % bits] +=
+                llr[slot % kSlotsPerBlock] * soft(grid, slot, gainOf(slot % kSlotsPerBlock));
+    }
     for (std::size_t place = 0; place < carrier.slots(); ++place) {
         const std::uint32_t slot = carrier.order[place];
         const std::size_t b = slot / kSlotsPerBlock;
@@ -159,23 +191,27 @@ void CodedBitErrors(const BlockGrid& sent, const BlockGrid& grid, const Carrier&
         read[place % bits] += SoftBit(grid.blocks[b][static_cast<std::size_t>(c)] * gain,
                                       kLatticeStep[k], carrier.dither[slot]);
     }
-    std::size_t wrongBits = 0;
-    std::size_t wrongBytes = 0;
-    for (std::size_t byte = 0; byte < bits / 8; ++byte) {
-        bool bad = false;
-        for (std::size_t i = byte * 8; i < byte * 8 + 8; ++i) {
-            const bool wrong = (truth[i] > 0) != (read[i] > 0);
-            wrongBits += wrong;
-            bad = bad || wrong;
+    for (const auto& [what, sums] :
+         {std::pair{"summed", &read},
+          std::pair{"weighed by each coefficient's error rate", &weighed}}) {
+        std::size_t wrongBits = 0;
+        std::size_t wrongBytes = 0;
+        for (std::size_t byte = 0; byte < bits / 8; ++byte) {
+            bool bad = false;
+            for (std::size_t i = byte * 8; i < byte * 8 + 8; ++i) {
+                const bool miss = (truth[i] > 0) != ((*sums)[i] > 0);
+                wrongBits += miss;
+                bad = bad || miss;
+            }
+            wrongBytes += bad;
         }
-        wrongBytes += bad;
+        std::printf(
+            "    %s over the written blocks' copies: %.2f %% of coded bits wrong, %.1f %% of "
+            "bytes (%.1f a codeword)\n",
+            what, 100.0 * static_cast<double>(wrongBits) / static_cast<double>(bits),
+            100.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8),
+            255.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8));
     }
-    std::printf(
-        "    summed over the written blocks' copies: %.2f %% of coded bits wrong, %.1f %% of "
-        "bytes (%.1f a codeword)\n",
-        100.0 * static_cast<double>(wrongBits) / static_cast<double>(bits),
-        100.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8),
-        255.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8));
 }
 
 // Raw bit errors on the written slots through channels that resize, by coefficient index and
