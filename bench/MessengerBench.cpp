@@ -48,6 +48,12 @@ void BM_MessengerWrite12Mp(benchmark::State& state) {
 }
 BENCHMARK(BM_MessengerWrite12Mp)->Unit(benchmark::kMillisecond);
 
+// What this 12 MP picture carries, as the window's label measures it after a load.
+void BM_MessengerPictureCapacity12Mp(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(PictureCapacity(TwelveMegapixels().view()));
+}
+BENCHMARK(BM_MessengerPictureCapacity12Mp)->Unit(benchmark::kMillisecond);
+
 // The plain JPEG the writer starts from, for scale.
 void BM_MessengerPlainJpeg(benchmark::State& state) {
     const Rgb picture = test::PhotoLike(1280, 960);

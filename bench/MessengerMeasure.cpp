@@ -16,9 +16,12 @@
 
 #include "../tests/messenger/ChannelSimulator.h"
 #include "BlockDct.h"
+#include "Carrier.h"
 #include "Jpeg.h"
 #include "KeyDerivation.h"
+#include "Lattice.h"
 #include "Messenger.h"
+#include "Passphrase.h"
 #include "Picture.h"
 #include "Resample.h"
 
@@ -133,9 +136,206 @@ int Times(const std::string& folder, const std::string& path) {
     return 0;
 }
 
+// The coded bits' errors once their copies are summed, over the blocks taken as written
+// alone (as a reader that knew them would), and the share of bytes with a wrong bit:
+// Reed-Solomon (255, 223) mends 16 of a codeword's 255.
+void CodedBitErrors(const BlockGrid& sent, const BlockGrid& grid, const Carrier& carrier,
+                    const std::vector<std::size_t>& writtenBlocks, std::size_t codewords,
+                    float sharpen) {
+    const std::size_t bits = codewords * 2040;
+    std::vector<bool> taken(sent.blocks.size(), false);
+    for (std::size_t b : writtenBlocks) taken[b] = true;
+    std::vector<double> truth(bits, 0.0);
+    std::vector<double> read(bits, 0.0);
+    std::vector<double> weighed(bits, 0.0);
+    // Each coefficient's error rate, as a reader that knew it would weigh its copies: by
+    // the log-likelihood ratio log((1 - p) / p).
+    std::array<double, kSlotsPerBlock> wrong{};
+    std::array<double, kSlotsPerBlock> count{};
+    const auto soft = [&](const BlockGrid& from, std::uint32_t slot, float gain) {
+        const std::size_t k = slot % kSlotsPerBlock;
+        const auto c = static_cast<std::size_t>(kSlotCoefficients[k]);
+        return SoftBit(from.blocks[slot / kSlotsPerBlock][c] * gain, kLatticeStep[k],
+                       carrier.dither[slot]);
+    };
+    const auto gainOf = [&](std::size_t k) {
+        const int c = kSlotCoefficients[k];
+        return 1 + sharpen * static_cast<float>((c % 8) * (c % 8) + (c / 8) * (c / 8));
+    };
+    for (std::size_t b : writtenBlocks)
+        for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+            const auto slot = static_cast<std::uint32_t>(b * kSlotsPerBlock + k);
+            wrong[k] += (soft(sent, slot, 1) > 0) != (soft(grid, slot, gainOf(k)) > 0);
+            count[k] += 1;
+        }
+    std::array<double, kSlotsPerBlock> llr{};
+    for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+        const double p = std::clamp(wrong[k] / std::max(1.0, count[k]), 0.01, 0.49);
+        llr[k] = std::log((1 - p) / p);
+    }
+    for (std::size_t place = 0; place < carrier.slots(); ++place) {
+        const std::uint32_t slot = carrier.order[place];
+        if (taken[slot / kSlotsPerBlock])
+            weighed[place % bits] +=
+                llr[slot % kSlotsPerBlock] * soft(grid, slot, gainOf(slot % kSlotsPerBlock));
+    }
+    for (std::size_t place = 0; place < carrier.slots(); ++place) {
+        const std::uint32_t slot = carrier.order[place];
+        const std::size_t b = slot / kSlotsPerBlock;
+        if (!taken[b]) continue;
+        const std::size_t k = slot % kSlotsPerBlock;
+        const int c = kSlotCoefficients[k];
+        const float gain = 1 + sharpen * static_cast<float>((c % 8) * (c % 8) + (c / 8) * (c / 8));
+        truth[place % bits] += SoftBit(sent.blocks[b][static_cast<std::size_t>(c)], kLatticeStep[k],
+                                       carrier.dither[slot]);
+        read[place % bits] += SoftBit(grid.blocks[b][static_cast<std::size_t>(c)] * gain,
+                                      kLatticeStep[k], carrier.dither[slot]);
+    }
+    for (const auto& [what, sums] :
+         {std::pair{"summed", &read},
+          std::pair{"weighed by each coefficient's error rate", &weighed}}) {
+        std::size_t wrongBits = 0;
+        std::size_t wrongBytes = 0;
+        for (std::size_t byte = 0; byte < bits / 8; ++byte) {
+            bool bad = false;
+            for (std::size_t i = byte * 8; i < byte * 8 + 8; ++i) {
+                const bool miss = (truth[i] > 0) != ((*sums)[i] > 0);
+                wrongBits += miss;
+                bad = bad || miss;
+            }
+            wrongBytes += bad;
+        }
+        std::printf(
+            "    %s over the written blocks' copies: %.2f %% of coded bits wrong, %.1f %% of "
+            "bytes (%.1f a codeword)\n",
+            what, 100.0 * static_cast<double>(wrongBits) / static_cast<double>(bits),
+            100.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8),
+            255.0 * static_cast<double>(wrongBytes) / static_cast<double>(bits / 8));
+    }
+}
+
+// Raw bit errors on the written slots through channels that resize, by coefficient index and
+// by the block's texture, with the reader's sharpenings: why the scaled reads fail. A slot
+// counts as written when every slot of its block lies a written margin (a third of a step) from the
+// other bit in the JPEG as sent: about 4 % of empty blocks pass too.
+int Errors(const std::vector<std::string>& paths) {
+    const std::string passphrase = "correct horse battery staple";
+    const seal::CostParams cost{1, 3};
+    const std::optional<seal::SecureBytes> normal = seal::NormalisedPassphrase(passphrase);
+    const std::optional<Keys> keys = DeriveKeys(*normal, cost);
+    const std::vector<std::pair<const char*, test::SimChannel>> cases = {
+        {"q70", {"", {test::Reencode{70}}}},
+        {"1080", {"", {test::ResizeLong{1080}, test::Reencode{95}}}},
+        {"1080+q70", {"", {test::ResizeLong{1080}, test::Reencode{70}}}},
+    };
+    constexpr std::array<float, 4> kSharpen = {0.0f, 0.02f, 0.03f, 0.045f};
+    for (const std::string& path : paths) {
+        const std::optional<Rgb> photo = jpeg::Decode(ReadFile(path));
+        if (!photo) continue;
+        std::vector<std::uint32_t> words = Words(*photo);
+        const ConstRaster raster(words.data(), photo->width, photo->height);
+        std::string payload(256, '\0');
+        randombytes_buf(payload.data(), payload.size());
+        seal::SystemRandom random;
+        const WriteResult written =
+            Write(raster, seal::Content::File("m.bin", payload), passphrase, {}, cost, random);
+        if (!written.ok()) {
+            std::printf("%s: refused\n", path.c_str());
+            continue;
+        }
+        const BlockGrid sent = BlocksOf(*jpeg::ReadLuma(written.jpeg));
+        const Carrier carrier = MakeCarrier(keys->carrier, sent.blocksWide, sent.blocksHigh);
+        std::vector<std::size_t> writtenBlocks;
+        std::vector<double> texture;
+        for (std::size_t b = 0; b < sent.blocks.size(); ++b) {
+            bool on = true;
+            double energy = 0;
+            for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+                const float v = sent.blocks[b][static_cast<std::size_t>(kSlotCoefficients[k])];
+                on = on && std::fabs(SoftBit(v, kLatticeStep[k],
+                                             carrier.dither[b * kSlotsPerBlock + k])) > 0.3f;
+            }
+            for (std::size_t c = 1; c < 64; ++c) energy += std::fabs(sent.blocks[b][c]);
+            if (on) {
+                writtenBlocks.push_back(b);
+                texture.push_back(energy);
+            }
+        }
+        std::vector<double> sorted = texture;
+        std::ranges::sort(sorted);
+        const double third = sorted.empty() ? 0 : sorted[sorted.size() / 3];
+        const double twoThirds = sorted.empty() ? 0 : sorted[2 * sorted.size() / 3];
+        std::printf(
+            "%s: q%d, %zu of %zu blocks taken as written (the writer: %.0f %%), %.1f copies a "
+            "coded bit\n",
+            path.c_str(), written.facts.quality, writtenBlocks.size(), sent.blocks.size(),
+            100 * written.facts.writtenBlocks, written.facts.copies);
+        for (const auto& [name, channel] : cases) {
+            const std::vector<std::uint8_t> received = test::Pass(written.jpeg, channel);
+            const Plane back =
+                Resized(*jpeg::DecodeLuma(received), written.facts.width, written.facts.height);
+            const BlockGrid grid = BlocksOf(back);
+            for (float sharpen : kSharpen) {
+                std::array<double, kSlotsPerBlock> wrong{};
+                std::array<double, 3> wrongByTexture{};
+                std::array<double, 3> countByTexture{};
+                std::array<double, 4> wrongByMargin{};
+                std::array<double, 4> countByMargin{};
+                double all = 0;
+                for (std::size_t i = 0; i < writtenBlocks.size(); ++i) {
+                    const std::size_t b = writtenBlocks[i];
+                    const std::size_t tier = texture[i] < third       ? 0
+                                             : texture[i] < twoThirds ? 1
+                                                                      : 2;
+                    for (std::size_t k = 0; k < kSlotsPerBlock; ++k) {
+                        const int c = kSlotCoefficients[k];
+                        const float gain =
+                            1 + sharpen * static_cast<float>((c % 8) * (c % 8) + (c / 8) * (c / 8));
+                        const float dither = carrier.dither[b * kSlotsPerBlock + k];
+                        const float before = SoftBit(sent.blocks[b][static_cast<std::size_t>(c)],
+                                                     kLatticeStep[k], dither);
+                        const float after =
+                            SoftBit(grid.blocks[b][static_cast<std::size_t>(c)] * gain,
+                                    kLatticeStep[k], dither);
+                        const bool bad = (before > 0) != (after > 0);
+                        wrong[k] += bad;
+                        const std::size_t bin = std::min<std::size_t>(
+                            3, static_cast<std::size_t>(std::fabs(before) * 4));
+                        wrongByMargin[bin] += bad;
+                        countByMargin[bin] += 1;
+                        wrongByTexture[tier] += bad;
+                        countByTexture[tier] += 1;
+                        all += bad;
+                    }
+                }
+                const double n = std::max<double>(1, static_cast<double>(writtenBlocks.size()));
+                std::printf("  %-9s sharpen %.3f: %4.1f %% wrong; by zig-zag 1..9:", name, sharpen,
+                            100 * all / (n * kSlotsPerBlock));
+                for (double w : wrong) std::printf(" %4.1f", 100 * w / n);
+                std::printf("; by texture low/mid/high: %4.1f %4.1f %4.1f\n",
+                            100 * wrongByTexture[0] / std::max(1.0, countByTexture[0]),
+                            100 * wrongByTexture[1] / std::max(1.0, countByTexture[1]),
+                            100 * wrongByTexture[2] / std::max(1.0, countByTexture[2]));
+                std::printf("    by |soft bit| as sent 0-.25/.25-.5/.5-.75/.75-1: ");
+                for (std::size_t bin = 0; bin < 4; ++bin)
+                    std::printf(" %4.1f %% of %4.1f %%",
+                                100 * wrongByMargin[bin] / std::max(1.0, countByMargin[bin]),
+                                100 * countByMargin[bin] / (n * kSlotsPerBlock));
+                std::printf("\n");
+                CodedBitErrors(sent, grid, carrier, writtenBlocks, written.facts.codewords,
+                               sharpen);
+                if (name != std::string_view("1080+q70") && name != std::string_view("1080")) break;
+            }
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (sodium_init() < 0) return 1;
     if (argc == 4 && std::string(argv[1]) == "--time") return Times(argv[2], argv[3]);
+    if (argc >= 3 && std::string(argv[1]) == "--errors")
+        return Errors(std::vector<std::string>(argv + 2, argv + argc));
     const std::vector<std::size_t> sizes = {128, 256, 512, 768, 1024, 1280, 1536, 2048, 2560};
     const std::string passphrase = "correct horse battery staple";
     for (int i = 1; i < argc; ++i) {

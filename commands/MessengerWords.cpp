@@ -79,6 +79,16 @@ QString ShortSurvivingBytes(int width, int height, int longSide) {
     return QStringLiteral("Survive messengers: %1").arg(seal_words::Bytes(bytes));
 }
 
+QString ShortSurvivingBytesMeasuring(int width, int height, int longSide) {
+    const std::size_t bytes = commands::MessengerRoom(width, height, longSide);
+    return QStringLiteral("Survive messengers: up to %1, measuring this picture")
+        .arg(seal_words::Bytes(bytes));
+}
+
+QString ShortPictureSurvivingBytes(std::size_t bytes) {
+    return QStringLiteral("Survive messengers in this picture: %1").arg(seal_words::Bytes(bytes));
+}
+
 QString ForMessengersSentence() {
     return QStringLiteral(
         "For messengers: a JPEG that survives being sent as a photo (re-encoded, resized to "

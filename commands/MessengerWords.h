@@ -45,6 +45,12 @@ QString PictureSurvivingBytes(std::size_t bytes, int width, int height, int long
 
 // The same for the window's small capacity label: "Survive messengers: 1,234 bytes".
 QString ShortSurvivingBytes(int width, int height, int longSide);
+// The label while this picture is being measured, with its size's figure: "Survive
+// messengers: up to 1,234 bytes, measuring this picture".
+QString ShortSurvivingBytesMeasuring(int width, int height, int longSide);
+// The label once this picture's own `bytes` are known: "Survive messengers in this picture:
+// 512 bytes".
+QString ShortPictureSurvivingBytes(std::size_t bytes);
 
 // What this way of carrying protects and what it does not, in one sentence.
 QString ForMessengersSentence();

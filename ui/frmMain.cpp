@@ -142,6 +142,7 @@ frmMain::frmMain(std::unique_ptr<Feedback> feedback, std::unique_ptr<CommonDialo
         messengerJpeg_.clear();
         txtPassword_KeyUp();
     });
+    connect(seal_.get(), &SealSession::roomMeasured, this, &frmMain::txtPassword_KeyUp);
 }
 
 frmMain::~frmMain() {
@@ -629,7 +630,7 @@ bool frmMain::LoadPictureWhenIdle(const QString& path) {
 
 QString frmMain::ExactCapacityText() {
     if (seal_->hides()) return seal_->HiddenRoomText(store_.W(), store_.H());
-    if (seal_->forMessengers()) return seal_->MessengerRoomText(store_.W(), store_.H());
+    if (seal_->forMessengers()) return seal_->MessengerRoomText(store_.picture());
     // With a seal set up, the figure is told in the bytes a seal holds there.
     const ExactCapacityTip::Words words =
         seal_->isSet() ? ExactCapacityTip::Words([this](std::optional<std::int64_t> chars) {
@@ -933,7 +934,7 @@ void frmMain::txtPassword_KeyUp() {
     const std::string password = CodesOf(txtPassword->text());
     estimateName_->Show(
         seal_->isSet()
-            ? seal_->EstimateText(password, hscInterfere->value(), store_.W(), store_.H())
+            ? seal_->EstimateText(password, hscInterfere->value(), store_.picture())
             : Words(EstimateLabel(password, hscInterfere->value(), store_.W(), store_.H())));
 }
 

@@ -52,6 +52,13 @@ TEST(MessengerWordsTest, TellsTheRoomAtTheWrittenSize) {
     EXPECT_EQ(messenger_words::SurvivingBytes(40, 30, 1280),
               u"Bytes that survive messengers: none, the picture is too small"_s);
     EXPECT_EQ(messenger_words::ShortSurvivingBytes(40, 30, 1280), u"Survive messengers: 0 bytes"_s);
+    const QString measuring = messenger_words::ShortSurvivingBytesMeasuring(4000, 3000, 1280);
+    EXPECT_EQ(
+        measuring,
+        u"Survive messengers: up to %1 bytes, measuring this picture"_s.arg(
+            QLocale(QLocale::English).toString(qint64(messenger::Capacity(4000, 3000, {1280})))));
+    EXPECT_EQ(messenger_words::ShortPictureSurvivingBytes(1234),
+              u"Survive messengers in this picture: 1,234 bytes"_s);
 }
 
 TEST(MessengerWordsTest, OnlyAJpegNameIsOne) {

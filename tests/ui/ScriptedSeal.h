@@ -28,6 +28,7 @@ struct SealScript {
         bool keepSize = false;
         // Sealed into a JPEG for messengers instead.
         bool messenger = false;
+        int longSide = 1280;
     };
     QList<Seal> seals;
     // Each passphrase dialog's answer; nothing is Cancel.
@@ -53,6 +54,7 @@ class ScriptedSealPrompts : public SealPrompts {
         answer.hidden = reply.hidden;
         answer.keepSize = reply.keepSize;
         answer.messenger = reply.messenger;
+        answer.longSide = reply.longSide;
         if (reply.decoy) {
             answer.decoyText = reply.decoy->toStdString();
             answer.decoyPassphrase = commands::SecureUtf8(reply.decoyPassphrase);

@@ -4,17 +4,21 @@
 // MESSAGE with an empty password box once the JPEG is loaded.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Capacity.h"
 #include "MessengerWords.h"
 #include "PassphraseDialog.h"
 #include "PasswordBox.h"
 #include "PictureStore.h"
+#include "QtEngine.h"
 #include "QtPictures.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
@@ -137,6 +141,69 @@ TEST_F(WindowMessengerTest, SaveWritesTheJpegAndReadOpensItWithoutAPassword) {
     EXPECT_TRUE(
         events.last().startsWith(u"box:No message for messengers opens with this passphrase"_s))
         << events.last().toStdString();
+}
+
+// The capacity label tells what this picture in particular carries: its size's figure, said
+// to be measured, at once, and the picture's own once the measurement ends; a flat picture,
+// whose size would carry a message, carries none.
+TEST_F(WindowMessengerTest, TheLabelTellsWhatThisPictureCarriesOnceMeasured) {
+    const QString noisy = folder.filePath(u"noisy.png"_s);
+    const QString flat = folder.filePath(u"flat.png"_s);
+    ASSERT_TRUE(test::NoisePicture(640, 400, 9).save(noisy, "PNG"));
+    QImage plain(640, 400, QImage::Format_RGB888);
+    plain.fill(QColor(120, 160, 210));
+    ASSERT_TRUE(plain.save(flat, "PNG"));
+    ASSERT_GT(commands::MessengerRoom(640, 400, 1280), 0u);
+
+    const auto settled = [&](const QString& wanted) {
+        for (int wait = 0; wait < 1000 && window->lblMaxChars->text() != wanted; ++wait)
+            QTest::qWait(10);
+        return window->lblMaxChars->text();
+    };
+    const QString measuring = messenger_words::ShortSurvivingBytesMeasuring(640, 400, 1280);
+    for (const QString& path : {noisy, flat}) {
+        SCOPED_TRACE(path.toStdString());
+        // A new picture clears the seal: it is set up again for each.
+        Load(path);
+        script.seals.append(
+            {SealAnswer::Choice::Set, kPassphrase, false, false, std::nullopt, {}, false, true});
+        window->cmdSeal->click();
+        EXPECT_EQ(window->lblMaxChars->text(), measuring);
+        const std::size_t room =
+            commands::MessengerRoom(ReadOnlyRasterOf(window->store().picture()), 1280);
+        EXPECT_EQ(room > 0, path == noisy);
+        EXPECT_EQ(settled(messenger_words::ShortPictureSurvivingBytes(room)),
+                  messenger_words::ShortPictureSurvivingBytes(room));
+    }
+}
+
+// A size chosen while the last one is still measured is measured next, and its figure is the
+// one the label ends with.
+TEST_F(WindowMessengerTest, TheLabelEndsWithTheSizeChosenLast) {
+    const QString in = folder.filePath(u"in.png"_s);
+    ASSERT_TRUE(test::NoisePicture(2000, 300, 4).save(in, "PNG"));
+    Load(in);
+    for (int longSide : {1280, 1600}) {
+        script.seals.append({SealAnswer::Choice::Set,
+                             kPassphrase,
+                             false,
+                             false,
+                             std::nullopt,
+                             {},
+                             false,
+                             true,
+                             longSide});
+        window->cmdSeal->click();
+    }
+    EXPECT_EQ(window->lblMaxChars->text(),
+              messenger_words::ShortSurvivingBytesMeasuring(2000, 300, 1600));
+    const QString wanted = messenger_words::ShortPictureSurvivingBytes(
+        commands::MessengerRoom(ReadOnlyRasterOf(window->store().picture()), 1600));
+    for (int wait = 0; wait < 1000 && window->lblMaxChars->text() != wanted; ++wait)
+        QTest::qWait(10);
+    EXPECT_EQ(window->lblMaxChars->text(), wanted);
+    EXPECT_NE(wanted, messenger_words::ShortPictureSurvivingBytes(commands::MessengerRoom(
+                          ReadOnlyRasterOf(window->store().picture()), 1280)));
 }
 
 // Without the mode, a .jpg name is refused as ever, and the refusal says where the mode is.

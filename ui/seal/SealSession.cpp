@@ -75,7 +75,9 @@ SealSession::SealSession(QWidget* window, Feedback& feedback, CommonDialog& dial
       prompts_(options.prompts ? std::move(options.prompts)
                                : std::make_unique<QtSealPrompts>(window)),
       cost_(options.cost),
-      hiddenCost_(options.hiddenCost) {}
+      hiddenCost_(options.hiddenCost) {
+    connect(&meter_, &MessengerRoomMeter::measured, this, &SealSession::roomMeasured);
+}
 
 SealSession::~SealSession() { Forget(); }
 
@@ -218,9 +220,20 @@ seal::ContentKind SealSession::kind() const {
 
 std::size_t SealSession::nameBytes() const { return file_ ? file_->name.size() : 0; }
 
-QString SealSession::EstimateText(std::string_view password, int level, int width,
-                                  int height) const {
-    if (forMessengers()) return messenger_words::ShortSurvivingBytes(width, height, longSide_);
+std::optional<std::size_t> SealSession::MeasuredRoom(const QImage& picture) {
+    // Nothing to measure where the size carries nothing.
+    if (commands::MessengerRoom(picture.width(), picture.height(), longSide_) == 0) return 0;
+    return meter_.Room(picture, longSide_);
+}
+
+QString SealSession::EstimateText(std::string_view password, int level, const QImage& picture) {
+    const int width = picture.width();
+    const int height = picture.height();
+    if (forMessengers()) {
+        const std::optional<std::size_t> room = MeasuredRoom(picture);
+        return room ? messenger_words::ShortPictureSurvivingBytes(*room)
+                    : messenger_words::ShortSurvivingBytesMeasuring(width, height, longSide_);
+    }
     if (hides())
         return hidden_words::ShortMaxBytes(
             commands::HiddenRoom(width, height, kind(), nameBytes()));
@@ -235,8 +248,11 @@ QString SealSession::HiddenRoomText(int width, int height) const {
     return hidden_words::MaxBytes(commands::HiddenRoom(width, height, kind(), nameBytes()));
 }
 
-QString SealSession::MessengerRoomText(int width, int height) const {
-    return messenger_words::SurvivingBytes(width, height, longSide_);
+QString SealSession::MessengerRoomText(const QImage& picture) {
+    const std::optional<std::size_t> room = MeasuredRoom(picture);
+    return room ? messenger_words::PictureSurvivingBytes(*room, picture.width(), picture.height(),
+                                                         longSide_)
+                : messenger_words::SurvivingBytes(picture.width(), picture.height(), longSide_);
 }
 
 QString SealSession::ExactText(std::optional<std::int64_t> chars) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,7 @@
 #include "Apply.h"
 #include "Content.h"
 #include "KeyDerivation.h"
+#include "MessengerRoomMeter.h"
 #include "PassphraseDialog.h"
 #include "Questions.h"
 #include "Raster.h"
@@ -80,13 +82,16 @@ class SealSession : public QObject, public commands::Questions {
 
     // While a seal is set up, the capacity texts speak of the bytes it can hold: the
     // estimate label's, and the tooltip's for the characters the walk holds (nothing
-    // without a password).
-    QString EstimateText(std::string_view password, int level, int width, int height) const;
+    // without a password). For messengers the label tells what `picture` in particular
+    // carries once it is measured, and its size's figure until then: measuring starts here
+    // and never holds the caller up; roomMeasured() says when to ask again.
+    QString EstimateText(std::string_view password, int level, const QImage& picture);
     QString ExactText(std::optional<std::int64_t> chars) const;
     // A hidden message's room in a picture of this size, in full, for the tooltip.
     QString HiddenRoomText(int width, int height) const;
-    // What survives messengers in a picture of this size, in full, for the tooltip.
-    QString MessengerRoomText(int width, int height) const;
+    // What survives messengers in `picture`, in full, for the tooltip: measured as the label
+    // is, its size's figure until then.
+    QString MessengerRoomText(const QImage& picture);
 
     // APPLY MESSAGE as `request` says, or with a seal set up the armour of `text` or of the
     // file, in its place: whole, or refused with no pixel written; refused too when its
@@ -122,6 +127,8 @@ class SealSession : public QObject, public commands::Questions {
   Q_SIGNALS:
     // A seal was set up, changed or cleared.
     void changed();
+    // A picture's room for messengers was measured: the capacity texts may say more now.
+    void roomMeasured();
 
   private:
     // Takes the passphrase and file of `answer`, wiping what it leaves there.
@@ -133,6 +140,8 @@ class SealSession : public QObject, public commands::Questions {
     // The most content that fits sealed in `chars` characters of the walk, as a number and in
     // words; nothing, or "none", when not even empty content fits.
     std::optional<std::size_t> RoomFor(std::int64_t chars) const;
+    // What `picture` carries for messengers at the chosen size, once measured.
+    std::optional<std::size_t> MeasuredRoom(const QImage& picture);
     // What is sealed: the kind of content, and the bytes of a file's name.
     seal::ContentKind kind() const;
     std::size_t nameBytes() const;
@@ -154,6 +163,7 @@ class SealSession : public QObject, public commands::Questions {
     QPointer<PassphraseDialog> offer_;
     bool messenger_ = false;
     int longSide_ = 1280;
+    MessengerRoomMeter meter_;
 };
 
 }  // namespace zarvik
