@@ -65,8 +65,8 @@ awk -F, 'NR > 1 { wall[$1] = $4; cpu[$1] = $5 + $6 }
     for (i = 1; i <= 4; i += 2) {
       ours = "zarvik-cli " pair[i]; theirs = "steghide " pair[i + 1]
       w = wall[theirs] / wall[ours]; t = cpu[theirs] / cpu[ours]
-      printf "\n%s against %s: %.1f x faster in wall time, %.1f x in CPU time (target 4 x CPU: %s)",
-        ours, theirs, w, t, (t >= 4 ? "met" : "missed")
+      printf "\n%s against %s: %.1f x faster in wall time, %.1f x in CPU time (goal 4 x wall and 6 x CPU: %s)",
+        ours, theirs, w, t, (w >= 4 && t >= 6 ? "met" : "missed")
     }
     printf "\nagainst cat of the file (wall): hide %.1f x, read %.1f x, steghide embed %.1f x, steghide extract %.1f x\n",
       wall["zarvik-cli hide"] / wall["cat"], wall["zarvik-cli read"] / wall["cat"],
