@@ -3,7 +3,9 @@
 #include "PictureVerdict.h"
 
 #include <QStringList>
+#include <system_error>
 
+#include "QtEngine.h"
 #include "Sentence.h"
 #include "Verdict.h"
 #include "VerdictWords.h"
@@ -13,15 +15,36 @@ namespace zarvik {
 using verdict_words::Estimate;
 
 void PictureVerdict::Forget() {
+    // A count still running looks at the last picture; it is waited for, never left behind.
+    if (counting_.valid()) counting_.wait();
+    counting_ = {};
     loadedCounts_.reset();
     working_.reset();
     loaded_.reset();
     applied_.reset();
 }
 
+void PictureVerdict::CountAsLoaded(const PictureStore& store) {
+    Forget();
+    // The task holds the picture's memory by a handle of its own, so a write to the working
+    // picture meanwhile goes to a copy and never under the count; it lets go before it ends,
+    // so that the first APPLY, which waits for it, writes in place.
+    try {
+        counting_ = std::async(std::launch::async, [picture = store.picture()]() mutable {
+            detect::PictureCounts counts =
+                detect::CountPicture(ReadOnlyRasterOf(picture), detect::Detectors::Structural);
+            picture = QImage();
+            return counts;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first APPLY counts, as it would have.
+    }
+}
+
 std::optional<detect::PictureCounts>* PictureVerdict::WorkingCounts(const PictureStore& store,
                                                                     bool walk) {
     if (walk && !working_ && store.state() == PictureStore::State::Loaded) {
+        if (!loadedCounts_ && counting_.valid()) loadedCounts_ = counting_.get();
         if (!loadedCounts_)
             loadedCounts_ =
                 detect::CountPicture(store.readOnlyRaster(), detect::Detectors::Structural);

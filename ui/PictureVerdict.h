@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <future>
 #include <optional>
 
 #include "Apply.h"
@@ -21,12 +22,15 @@ namespace zarvik {
 // against the same picture.
 //
 // The detector's counts of the working picture are kept too, so that each APPLY costs what it
-// changed rather than a pass over every pixel: counted once for a loaded picture, and after a
-// reset the loaded picture's again.
+// changed rather than a pass over every pixel: counted once for a loaded picture, in the
+// background from the load on, and after a reset the loaded picture's again.
 class PictureVerdict {
   public:
     // A new picture was loaded: what was kept of the last one goes, with the verdict.
     void Forget();
+    // Starts counting `store`'s picture as loaded in the background, so that the first APPLY
+    // after a load finds its counts made; an APPLY that comes sooner waits for the rest.
+    void CountAsLoaded(const PictureStore& store);
     // The picture is as loaded again: the verdict on it goes until the next APPLY.
     void Withdraw() {
         applied_.reset();
@@ -65,6 +69,7 @@ class PictureVerdict {
     QString TipLine() const;
 
   private:
+    std::future<detect::PictureCounts> counting_;
     std::optional<detect::PictureCounts> loadedCounts_;
     std::optional<detect::PictureCounts> working_;
     std::optional<detect::PictureAnalysis> loaded_;

@@ -473,7 +473,7 @@ bool frmMain::LoadPictureNow(const QString& path) {
     loadedKind_ = KindOfPictureFile(path);
     messengerJpeg_.clear();
     asLoaded_ = true;
-    verdict_.Forget();
+    verdict_.CountAsLoaded(store_);
     pctPicture->showPicture(&store_.picture());
     pctBackup->showPicture(&store_.backup());
     UpdateControls();

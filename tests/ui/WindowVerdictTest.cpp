@@ -13,6 +13,8 @@
 #include <cstdlib>
 
 #include "Analysis.h"
+#include "CountsUpdate.h"
+#include "FileName.h"
 #include "PasswordBox.h"
 #include "PictureStore.h"
 #include "PictureVerdict.h"
@@ -257,6 +259,26 @@ TEST(PictureVerdictWordsTest, LoadedKeepsTheFullerLook) {
     verdict.Take({quick, quick}, Embedding::Replacement);
     EXPECT_EQ(verdict.loaded().trained.score, 1.5);
     EXPECT_EQ(verdict.applied().detectors, detect::Detectors::Structural);
+}
+
+// Guards the count made in the background from the load on: the first APPLY's counts are a
+// recount's of the picture as loaded, also where a second load comes while the first picture
+// may still be being counted.
+TEST(PictureVerdictCountsTest, CountedFromTheLoadAsARecountGivesThem) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PictureStore store;
+    PictureVerdict verdict;
+    for (const bool filled : {false, true}) {
+        const QString path = folder.filePath(filled ? u"filled.bmp"_s : u"smooth.bmp"_s);
+        ASSERT_TRUE(Photo(320, 240, filled).save(path, "BMP"));
+        ASSERT_TRUE(store.LoadPictureFile(FileName::FromArgument(path)).ok());
+        verdict.CountAsLoaded(store);
+    }
+    std::optional<detect::PictureCounts>* counts = verdict.WorkingCounts(store, true);
+    ASSERT_TRUE(counts->has_value());
+    EXPECT_EQ(**counts,
+              detect::CountPicture(store.readOnlyRaster(), detect::Detectors::Structural));
 }
 
 struct EmbeddingCase {
