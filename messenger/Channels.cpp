@@ -2,26 +2,9 @@
 // The channels the writer checks against, and passing a JPEG through one.
 #include "Channels.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace zarvik::messenger {
-
-namespace {
-
-// The picture less a hundredth of its width from the left and of its height from the top.
-Rgb CutTopLeft(const Rgb& picture) {
-    const int left = picture.width / 100;
-    const int top = picture.height / 100;
-    Rgb out{picture.width - left, picture.height - top, {}};
-    out.bytes.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-    for (int y = 0; y < out.height; ++y)
-        std::copy_n(picture.pixel(left, y + top), static_cast<std::size_t>(out.width) * 3,
-                    out.pixel(0, y));
-    return out;
-}
-
-}  // namespace
 
 const std::vector<Channel>& CheckedChannels() {
     static const std::vector<Channel> kChannels = {
@@ -43,7 +26,8 @@ std::vector<std::uint8_t> PassThrough(std::span<const std::uint8_t> jpeg, const 
     for (std::size_t i = 0; i < channel.qualities.size(); ++i) {
         std::optional<Rgb> picture = jpeg::Decode(bytes);
         if (!picture) throw std::invalid_argument("a channel passes on only JPEGs");
-        if (channel.crop && i == 0) picture = CutTopLeft(*picture);
+        if (channel.crop && i == 0)
+            picture = CropOf(*picture, picture->width / 100, picture->height / 100);
         bytes = jpeg::Encode(*picture, channel.qualities[i]);
     }
     return bytes;

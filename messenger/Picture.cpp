@@ -2,6 +2,7 @@
 // Pictures between the engine's rasters, JPEG's RGB and the reader's luminance plane.
 #include "Picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zarvik::messenger {
@@ -18,6 +19,17 @@ Rgb RgbOf(ConstRaster raster) {
             p[2] = static_cast<std::uint8_t>(row[x] >> 16);
         }
     }
+    return out;
+}
+
+Rgb CropOf(const Rgb& picture, int left, int top) {
+    if (left < 0 || top < 0 || left >= picture.width || top >= picture.height)
+        throw std::invalid_argument("crop outside the picture");
+    Rgb out{picture.width - left, picture.height - top, {}};
+    out.bytes.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(picture.pixel(left, y + top), static_cast<std::size_t>(out.width) * 3,
+                    out.pixel(0, y));
     return out;
 }
 

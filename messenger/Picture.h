@@ -33,6 +33,10 @@ struct Plane {
 };
 
 Rgb RgbOf(ConstRaster raster);
+// `picture` less `left` columns on the left and `top` rows at the top, as a crop by a
+// messenger or an editor leaves it; throws std::invalid_argument for a cut that leaves
+// nothing.
+Rgb CropOf(const Rgb& picture, int left, int top);
 // JPEG's luminance (ITU-R BT.601 weights, as libjpeg converts).
 Plane LumaOf(const Rgb& rgb);
 // The top-left `width` by `height` of `plane` from (x, y) on; both must lie inside it.

@@ -41,17 +41,6 @@ struct SimChannel {
     std::vector<Step> steps;  // the last is a Reencode
 };
 
-inline Rgb CropOf(const Rgb& picture, int left, int top) {
-    if (left < 0 || top < 0 || left >= picture.width || top >= picture.height)
-        throw std::invalid_argument("crop outside the picture");
-    Rgb out{picture.width - left, picture.height - top, {}};
-    out.bytes.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-    for (int y = 0; y < out.height; ++y)
-        std::copy_n(picture.pixel(left, y + top), static_cast<std::size_t>(out.width) * 3,
-                    out.pixel(0, y));
-    return out;
-}
-
 // The JPEG the channel hands on.
 inline std::vector<std::uint8_t> Pass(const std::vector<std::uint8_t>& jpeg,
                                       const SimChannel& channel) {
