@@ -47,31 +47,41 @@ QString Opened(const seal::Content& content) {
         .arg(seal_words::ContentWords(content));
 }
 
+namespace {
+
+// The sentence both figures share: the bytes, the size the JPEG is written at, and what the
+// figure leaves out.
+QString SurvivingSentence(std::size_t bytes, int width, int height, int longSide,
+                          const QString& caveat) {
+    const messenger::Size written = messenger::FitLongSide(width, height, longSide);
+    return QStringLiteral("Bytes that survive messengers: %1 (written at %2 \u00D7 %3 pixels; %4)")
+        .arg(GroupedNumber(static_cast<qint64>(bytes)), GroupedNumber(written.width),
+             GroupedNumber(written.height), caveat);
+}
+
+QString TooSmall() {
+    return QStringLiteral("Bytes that survive messengers: none, the picture is too small");
+}
+
+}  // namespace
+
 QString SurvivingBytes(int width, int height, int longSide) {
     const std::size_t bytes = commands::MessengerRoom(width, height, longSide);
-    if (bytes == 0)
-        return QStringLiteral("Bytes that survive messengers: none, the picture is too small");
-    const messenger::Size written = messenger::FitLongSide(width, height, longSide);
-    return QStringLiteral(
-               "Bytes that survive messengers: %1 (written at %2 \u00D7 %3 pixels; a smooth "
-               "picture carries less, and writing tells)")
-        .arg(GroupedNumber(static_cast<qint64>(bytes)), GroupedNumber(written.width),
-             GroupedNumber(written.height));
+    if (bytes == 0) return TooSmall();
+    return SurvivingSentence(bytes, width, height, longSide,
+                             QStringLiteral("a smooth picture carries less, and writing tells"));
 }
 
 QString PictureSurvivingBytes(std::size_t bytes, int width, int height, int longSide) {
-    if (commands::MessengerRoom(width, height, longSide) == 0)
-        return QStringLiteral("Bytes that survive messengers: none, the picture is too small");
+    if (commands::MessengerRoom(width, height, longSide) == 0) return TooSmall();
     if (bytes == 0)
         return QStringLiteral(
             "Bytes that survive messengers: none, the picture is too smooth: changing it "
             "enough to carry a message would show");
-    const messenger::Size written = messenger::FitLongSide(width, height, longSide);
-    return QStringLiteral(
-               "Bytes that survive messengers: %1 (written at %2 \u00D7 %3 pixels; this "
-               "picture's smooth areas stay as they are, and writing checks each channel)")
-        .arg(GroupedNumber(static_cast<qint64>(bytes)), GroupedNumber(written.width),
-             GroupedNumber(written.height));
+    return SurvivingSentence(
+        bytes, width, height, longSide,
+        QStringLiteral(
+            "this picture's smooth areas stay as they are, and writing checks each channel"));
 }
 
 QString ShortSurvivingBytes(int width, int height, int longSide) {
