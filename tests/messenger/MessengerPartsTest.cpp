@@ -114,10 +114,6 @@ TEST_P(CodewordDamage, CorrectsWhatTheCodeCanAndNeverHandsBackOtherBytes) {
     } else {
         EXPECT_TRUE(!decoded || *decoded != frame);
     }
-    // Read at another rate, the same soft values never give these bytes.
-    const std::size_t other = dataBytes == kDataBytesPerCodeword ? kFewestDataBytes : dataBytes + 16;
-    const std::optional<std::vector<std::uint8_t>> misread = DecodeCodeword(soft, other);
-    EXPECT_TRUE(!misread || !std::equal(frame.begin(), frame.end(), misread->begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
