@@ -116,19 +116,19 @@ TEST_P(CodewordDamage, CorrectsWhatTheCodeCanAndNeverHandsBackOtherBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damage, CodewordDamage,
-    testing::Values(DamageRow{"clean", 223, 0, 0, true}, DamageRow{"sixteenSure", 223, 16, 0, true},
-                    DamageRow{"seventeenSure", 223, 17, 0, false},
-                    DamageRow{"twentyFourUnsure", 223, 0, 24, true},
-                    DamageRow{"fourSureTwentyUnsure", 223, 4, 20, true},
-                    DamageRow{"fortyUnsure", 223, 0, 40, false},
-                    DamageRow{"rate143FiftySixSure", 143, 56, 0, true},
-                    DamageRow{"rate143FiftySevenSure", 143, 57, 0, false},
-                    DamageRow{"rate143HundredUnsure", 143, 0, 100, true},
-                    DamageRow{"rate47HundredFourSure", 47, 104, 0, true},
-                    DamageRow{"rate47HundredFiveSure", 47, 105, 0, false}),
-    zarvik::test::ByName{});
+INSTANTIATE_TEST_SUITE_P(Damage, CodewordDamage,
+                         testing::Values(DamageRow{"clean", 223, 0, 0, true},
+                                         DamageRow{"sixteenSure", 223, 16, 0, true},
+                                         DamageRow{"seventeenSure", 223, 17, 0, false},
+                                         DamageRow{"twentyFourUnsure", 223, 0, 24, true},
+                                         DamageRow{"fourSureTwentyUnsure", 223, 4, 20, true},
+                                         DamageRow{"fortyUnsure", 223, 0, 40, false},
+                                         DamageRow{"rate143FiftySixSure", 143, 56, 0, true},
+                                         DamageRow{"rate143FiftySevenSure", 143, 57, 0, false},
+                                         DamageRow{"rate143HundredUnsure", 143, 0, 100, true},
+                                         DamageRow{"rate47HundredFourSure", 47, 104, 0, true},
+                                         DamageRow{"rate47HundredFiveSure", 47, 105, 0, false}),
+                         zarvik::test::ByName{});
 
 TEST(MessengerFrame, FillsWholeDataBlocksAndOpensOnlyUnderItsKey) {
     seal::test::ReplayRandom random(std::vector<std::uint8_t>(24, 0x33));
@@ -166,15 +166,15 @@ TEST_P(MessengerFrameShape, TakesTheFewestBlocksAndTheLowestRateThatHoldsTheFram
     EXPECT_NE(std::ranges::find(rates, shape.dataBytes), rates.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, MessengerFrameShape,
-    testing::Values(ShapeRow{"one", 1, {1, 47}}, ShapeRow{"fiveLeftForPadding", 6, {1, 47}},
-                    ShapeRow{"sevenTakeTheNextRate", 7, {1, 63}},
-                    ShapeRow{"aFullHighRateBlock", 182, {1, 223}},
-                    ShapeRow{"twoBlocks", 183, {2, 127}},
-                    ShapeRow{"twoHundredFiftySeven", 257, {2, 159}},
-                    ShapeRow{"fourteenFullBlocks", 14 * 223 - 41, {14, 223}}),
-    zarvik::test::ByName{});
+INSTANTIATE_TEST_SUITE_P(Shapes, MessengerFrameShape,
+                         testing::Values(ShapeRow{"one", 1, {1, 47}},
+                                         ShapeRow{"fiveLeftForPadding", 6, {1, 47}},
+                                         ShapeRow{"sevenTakeTheNextRate", 7, {1, 63}},
+                                         ShapeRow{"aFullHighRateBlock", 182, {1, 223}},
+                                         ShapeRow{"twoBlocks", 183, {2, 127}},
+                                         ShapeRow{"twoHundredFiftySeven", 257, {2, 159}},
+                                         ShapeRow{"fourteenFullBlocks", 14 * 223 - 41, {14, 223}}),
+                         zarvik::test::ByName{});
 
 TEST(MessengerFrameShape, ReadersTryEveryRateABlockCountCanHaveAndNoOther) {
     EXPECT_EQ(DataBytesFor(1).size(), 12u);
