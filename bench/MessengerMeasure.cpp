@@ -17,6 +17,8 @@
 #include "../tests/messenger/ChannelSimulator.h"
 #include "BlockDct.h"
 #include "Carrier.h"
+#include "Coding.h"
+#include "Frame.h"
 #include "Jpeg.h"
 #include "KeyDerivation.h"
 #include "Lattice.h"
@@ -24,6 +26,7 @@
 #include "Passphrase.h"
 #include "Picture.h"
 #include "Resample.h"
+#include "SealedContent.h"
 
 using namespace zarvik;
 using namespace zarvik::messenger;
@@ -138,7 +141,7 @@ int Times(const std::string& folder, const std::string& path) {
 
 // The coded bits' errors once their copies are summed, over the blocks taken as written
 // alone (as a reader that knew them would), and the share of bytes with a wrong bit:
-// Reed-Solomon (255, 223) mends 16 of a codeword's 255.
+// Reed-Solomon (255, k) mends (255 - k) / 2 of a codeword's 255.
 void CodedBitErrors(const BlockGrid& sent, const BlockGrid& grid, const Carrier& carrier,
                     const std::vector<std::size_t>& writtenBlocks, std::size_t codewords,
                     float sharpen) {
@@ -237,12 +240,13 @@ int Errors(const std::vector<std::string>& paths) {
         std::string payload(256, '\0');
         randombytes_buf(payload.data(), payload.size());
         seal::SystemRandom random;
-        const WriteResult written =
-            Write(raster, seal::Content::File("m.bin", payload), passphrase, {}, cost, random);
+        const seal::Content content = seal::Content::File("m.bin", payload);
+        const WriteResult written = Write(raster, content, passphrase, {}, cost, random);
         if (!written.ok()) {
             std::printf("%s: refused\n", path.c_str());
             continue;
         }
+        const FrameShape shape = ShapeFor(seal::PackContent(content).size());
         const BlockGrid sent = BlocksOf(*jpeg::ReadLuma(written.jpeg));
         const Carrier carrier = MakeCarrier(keys->carrier, sent.blocksWide, sent.blocksHigh);
         std::vector<std::size_t> writtenBlocks;
@@ -267,9 +271,10 @@ int Errors(const std::vector<std::string>& paths) {
         const double twoThirds = sorted.empty() ? 0 : sorted[2 * sorted.size() / 3];
         std::printf(
             "%s: q%d, %zu of %zu blocks taken as written (the writer: %.0f %%), %.1f copies a "
-            "coded bit\n",
+            "coded bit; RS(255, %zu) mends %zu bytes a codeword\n",
             path.c_str(), written.facts.quality, writtenBlocks.size(), sent.blocks.size(),
-            100 * written.facts.writtenBlocks, written.facts.copies);
+            100 * written.facts.writtenBlocks, written.facts.copies, shape.dataBytes,
+            (kCodewordBytes - shape.dataBytes) / 2);
         for (const auto& [name, channel] : cases) {
             const std::vector<std::uint8_t> received = test::Pass(written.jpeg, channel);
             const Plane back =

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <stdexcept>
 
@@ -19,23 +20,44 @@ namespace zarvik::messenger {
 
 namespace {
 
-constexpr std::size_t kParityBytes = kCodewordBytes - kDataBytesPerCodeword;
-// Erasures to try, least sure bytes first: each erasure costs half what an error does.
-constexpr std::array<int, 6> kErasureCounts = {0, 8, 16, 24, 28, 32};
+constexpr std::size_t kMostParity = kCodewordBytes - kFewestDataBytes;
+constexpr std::size_t kRates = (kDataBytesPerCodeword - kFewestDataBytes) / kRateStep + 1;
+// Erasures to try, least sure bytes first, in eighths of the parity: each erasure costs half
+// what an error does.
+constexpr std::array<std::size_t, 6> kErasureEighths = {0, 2, 4, 6, 7, 8};
+
+// libfec's code for a rate, made once and only read after: decoding keeps its work on the
+// stack, so threads may share it.
+void* CodeFor(std::size_t dataBytes) {
+    if (dataBytes < kFewestDataBytes || dataBytes > kDataBytesPerCodeword ||
+        (dataBytes - kFewestDataBytes) % kRateStep != 0)
+        throw std::invalid_argument("not one of the frame's rates");
+    static const std::array<void*, kRates> codes = [] {
+        std::array<void*, kRates> made{};
+        for (std::size_t r = 0; r < kRates; ++r) {
+            const int roots = static_cast<int>(kCodewordBytes - kFewestDataBytes - r * kRateStep);
+            made[r] = init_rs_char(8, 0x187, 128 - roots / 2, 11, roots, 0);
+            if (!made[r]) throw std::bad_alloc();
+        }
+        return made;
+    }();
+    return codes[(dataBytes - kFewestDataBytes) / kRateStep];
+}
 
 }  // namespace
 
-std::vector<std::uint8_t> CodedBits(std::span<const std::uint8_t> frame) {
-    if (frame.empty() || frame.size() % kDataBytesPerCodeword != 0)
+std::vector<std::uint8_t> CodedBits(std::span<const std::uint8_t> frame, std::size_t dataBytes) {
+    void* code = CodeFor(dataBytes);
+    if (frame.empty() || frame.size() % dataBytes != 0)
         throw std::invalid_argument("a frame fills whole data blocks");
-    const std::size_t codewords = frame.size() / kDataBytesPerCodeword;
+    const std::size_t codewords = frame.size() / dataBytes;
     std::vector<std::uint8_t> bits;
     bits.reserve(codewords * kCodewordBits);
     std::array<unsigned char, kCodewordBytes> codeword{};
     for (std::size_t c = 0; c < codewords; ++c) {
-        std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(c * kDataBytesPerCodeword),
-                    kDataBytesPerCodeword, codeword.begin());
-        encode_rs_8(codeword.data(), codeword.data() + kDataBytesPerCodeword, 0);
+        std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(c * dataBytes), dataBytes,
+                    codeword.begin());
+        encode_rs_char(code, codeword.data(), codeword.data() + dataBytes);
         for (unsigned char byte : codeword)
             for (int b = 7; b >= 0; --b) bits.push_back(static_cast<std::uint8_t>((byte >> b) & 1));
     }
@@ -54,7 +76,10 @@ bool LooksCoded(std::span<const float> soft) {
     return (sum / n) * (sum / n) / (squares / n) > 0.70;
 }
 
-std::optional<std::vector<std::uint8_t>> DecodeCodeword(std::span<const float> soft) {
+std::optional<std::vector<std::uint8_t>> DecodeCodeword(std::span<const float> soft,
+                                                        std::size_t dataBytes) {
+    void* code = CodeFor(dataBytes);
+    const std::size_t parity = kCodewordBytes - dataBytes;
     if (soft.size() != kCodewordBits) throw std::invalid_argument("a codeword has 2,040 bits");
     std::array<unsigned char, kCodewordBytes> hard{};
     std::array<float, kCodewordBytes> sureness{};
@@ -74,13 +99,15 @@ std::optional<std::vector<std::uint8_t>> DecodeCodeword(std::span<const float> s
     std::ranges::sort(leastSure, [&](int a, int b) {
         return sureness[static_cast<std::size_t>(a)] < sureness[static_cast<std::size_t>(b)];
     });
-    for (int erasures : kErasureCounts) {
+    for (std::size_t eighths : kErasureEighths) {
+        const std::size_t erasures = parity * eighths / 8;
         std::array<unsigned char, kCodewordBytes> codeword = hard;
-        std::array<int, kParityBytes> positions{};
+        std::array<int, kMostParity> positions{};
         std::copy_n(leastSure.begin(), erasures, positions.begin());
-        if (decode_rs_8(codeword.data(), positions.data(), erasures, 0) >= 0)
-            return std::vector<std::uint8_t>(codeword.begin(),
-                                             codeword.begin() + kDataBytesPerCodeword);
+        if (decode_rs_char(code, codeword.data(), positions.data(), static_cast<int>(erasures)) >=
+            0)
+            return std::vector<std::uint8_t>(
+                codeword.begin(), codeword.begin() + static_cast<std::ptrdiff_t>(dataBytes));
     }
     return std::nullopt;
 }

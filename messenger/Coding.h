@@ -7,18 +7,19 @@
 #include <span>
 #include <vector>
 
-// The error-correcting code around the frame: Reed-Solomon (255, 223) over GF(256), the
-// CCSDS code in conventional form (libfec's encode_rs_8: field polynomial 0x187, first
-// consecutive root 112, primitive element 11), one codeword per 223 frame bytes, 32
-// parity bytes after each block. Coded bits are the codewords' bytes in order, most
-// significant bit first; the carrier repeats each of them.
+// The error-correcting code around the frame: Reed-Solomon (255, k) over GF(256) for the
+// frame's rate k (Frame.h), in conventional form with libfec's CCSDS field (polynomial
+// 0x187, primitive element 11) and 255 - k roots centred as CCSDS's are (the first
+// consecutive root 128 - (255 - k) / 2; at k = 223 it is the CCSDS code, libfec's
+// encode_rs_8). One codeword per k frame bytes, its parity after the block. Coded bits are
+// the codewords' bytes in order, most significant bit first; the carrier repeats each.
 namespace zarvik::messenger {
 
 inline constexpr std::size_t kCodewordBytes = 255;
 inline constexpr std::size_t kCodewordBits = kCodewordBytes * 8;
 
-// 0 or 1 per coded bit; the frame must fill whole data blocks.
-std::vector<std::uint8_t> CodedBits(std::span<const std::uint8_t> frame);
+// 0 or 1 per coded bit; the frame must fill whole data blocks of `dataBytes`, a rate.
+std::vector<std::uint8_t> CodedBits(std::span<const std::uint8_t> frame, std::size_t dataBytes);
 
 // Whether summed soft values look like a codeword's at all: coded bits sum to values far
 // from zero on either side, noise to a bell around it. The ratio (mean |s|)^2 / mean s^2
@@ -27,9 +28,10 @@ std::vector<std::uint8_t> CodedBits(std::span<const std::uint8_t> frame);
 // work on the many places and sizes a search tries in vain.
 bool LooksCoded(std::span<const float> soft);
 
-// A codeword from the summed soft values of its 2,040 bits (positive: a 0), corrected, or
-// nothing when it is past correcting. Bytes whose weakest bit is least sure are tried as
-// erasures when the plain decoding fails.
-std::optional<std::vector<std::uint8_t>> DecodeCodeword(std::span<const float> soft);
+// A codeword's `dataBytes` from the summed soft values of its 2,040 bits (positive: a 0),
+// corrected, or nothing when it is past correcting. Bytes whose weakest bit is least sure
+// are tried as erasures when the plain decoding fails.
+std::optional<std::vector<std::uint8_t>> DecodeCodeword(std::span<const float> soft,
+                                                        std::size_t dataBytes);
 
 }  // namespace zarvik::messenger

@@ -17,18 +17,35 @@ std::span<const std::uint8_t> Associated() {
     return {reinterpret_cast<const std::uint8_t*>(kAssociated.data()), kAssociated.size()};
 }
 
+// Padding takes at least one byte.
+std::size_t FrameBytesFor(std::size_t bodyBytes) { return bodyBytes + 1 + kFrameOverhead; }
+
 }  // namespace
 
 std::size_t CodewordsFor(std::size_t bodyBytes) {
-    // Padding takes at least one byte.
-    const std::size_t frame = bodyBytes + 1 + kFrameOverhead;
+    const std::size_t frame = FrameBytesFor(bodyBytes);
     return (frame + kDataBytesPerCodeword - 1) / kDataBytesPerCodeword;
+}
+
+FrameShape ShapeFor(std::size_t bodyBytes) {
+    FrameShape shape{CodewordsFor(bodyBytes), kFewestDataBytes};
+    while (shape.bytes() < FrameBytesFor(bodyBytes)) shape.dataBytes += kRateStep;
+    return shape;
+}
+
+std::vector<std::size_t> DataBytesFor(std::size_t codewords) {
+    // A frame of n blocks is longer than n - 1 blocks of 223 bytes hold, or it would take
+    // fewer.
+    std::vector<std::size_t> rates;
+    for (std::size_t data = kFewestDataBytes; data <= kDataBytesPerCodeword; data += kRateStep)
+        if (codewords * data > (codewords - 1) * kDataBytesPerCodeword) rates.push_back(data);
+    return rates;
 }
 
 std::vector<std::uint8_t> SealFrame(std::span<const std::uint8_t> body,
                                     const seal::SecureBytes& key, seal::RandomSource& random) {
     seal::EnsureSodium();
-    const std::size_t frameBytes = CodewordsFor(body.size()) * kDataBytesPerCodeword;
+    const std::size_t frameBytes = ShapeFor(body.size()).bytes();
     const std::size_t plainBytes = frameBytes - kFrameOverhead;
     std::vector<std::uint8_t> plain(plainBytes);
     std::ranges::copy(body, plain.begin());

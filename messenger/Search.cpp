@@ -128,7 +128,7 @@ std::vector<float> Gather(const std::vector<float>& soft, const Carrier& carrier
     return sums;
 }
 
-// The opened frame from the places' weighted soft bits, trying each frame size.
+// The opened frame from the places' weighted soft bits, trying each frame size and rate.
 std::optional<std::vector<std::uint8_t>> ReadSoft(const std::vector<float>& soft,
                                                   const Placement& placement,
                                                   const Carrier& carrier, const Keys& keys) {
@@ -137,21 +137,25 @@ std::optional<std::vector<std::uint8_t>> ReadSoft(const std::vector<float>& soft
     for (std::size_t codewords = 1; codewords <= most; ++codewords) {
         const std::vector<float> sums = Gather(soft, carrier, codewords, 0);
         if (!LooksCoded(sums)) continue;
-        std::optional<std::vector<std::uint8_t>> first = DecodeCodeword(sums);
-        if (!first) continue;
-        std::vector<std::uint8_t> frame = std::move(*first);
-        bool whole = true;
-        for (std::size_t c = 1; c < codewords && whole; ++c) {
-            const std::optional<std::vector<std::uint8_t>> next =
-                DecodeCodeword(Gather(soft, carrier, codewords, c));
-            if (next)
-                frame.insert(frame.end(), next->begin(), next->end());
-            else
-                whole = false;
+        std::vector<std::vector<float>> rest;
+        for (std::size_t dataBytes : DataBytesFor(codewords)) {
+            std::optional<std::vector<std::uint8_t>> first = DecodeCodeword(sums, dataBytes);
+            if (!first) continue;
+            std::vector<std::uint8_t> frame = std::move(*first);
+            bool whole = true;
+            for (std::size_t c = 1; c < codewords && whole; ++c) {
+                if (rest.size() < c) rest.push_back(Gather(soft, carrier, codewords, c));
+                const std::optional<std::vector<std::uint8_t>> next =
+                    DecodeCodeword(rest[c - 1], dataBytes);
+                if (next)
+                    frame.insert(frame.end(), next->begin(), next->end());
+                else
+                    whole = false;
+            }
+            if (!whole) continue;
+            if (std::optional<std::vector<std::uint8_t>> body = OpenFrame(frame, keys.cipher))
+                return body;
         }
-        if (!whole) continue;
-        if (std::optional<std::vector<std::uint8_t>> body = OpenFrame(frame, keys.cipher))
-            return body;
     }
     return std::nullopt;
 }

@@ -341,7 +341,8 @@ WriteResult Write(ConstRaster picture, const seal::Content& content,
         out.problem = MessengerProblem::OutOfMemory();
         return out;
     }
-    const std::vector<std::uint8_t> bits = CodedBits(SealFrame(body, keys->cipher, random));
+    const std::vector<std::uint8_t> bits =
+        CodedBits(SealFrame(body, keys->cipher, random), ShapeFor(body.size()).dataBytes);
     sodium_memzero(body.data(), body.size());
 
     const Rgb resized = Resized(RgbOf(picture), size.width, size.height);

@@ -90,9 +90,11 @@ TEST(MessengerFormat, FrameAndParityFollowFromBodyKeyAndNonce) {
         EXPECT_EQ(frame, FromHex(v.at("frame")));
         EXPECT_EQ(OpenFrame(frame, key), body);
 
-        const std::vector<std::uint8_t> bits = CodedBits(frame);
+        const std::size_t dataBytes = ShapeFor(body.size()).dataBytes;
+        EXPECT_EQ(dataBytes, std::stoul(v.at("data bytes")));
+        const std::vector<std::uint8_t> bits = CodedBits(frame, dataBytes);
         std::vector<std::uint8_t> parity;
-        for (std::size_t i = kDataBytesPerCodeword * 8; i < kCodewordBits; i += 8) {
+        for (std::size_t i = dataBytes * 8; i < kCodewordBits; i += 8) {
             unsigned byte = 0;
             for (std::size_t b = 0; b < 8; ++b) byte = byte << 1 | bits[i + b];
             parity.push_back(static_cast<std::uint8_t>(byte));

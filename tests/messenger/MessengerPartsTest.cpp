@@ -8,9 +8,11 @@ extern "C" {
 #include <fec.h>
 }
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 #include "Carrier.h"
@@ -58,36 +60,42 @@ std::vector<float> Soft(const std::vector<std::uint8_t>& bits, std::size_t first
     return soft;
 }
 
-TEST(MessengerCode, ParityIsLibfecsGeneralCodeWithTheCcsdsParameters) {
+TEST(MessengerCode, AtTheHighestRateParityIsTheCcsdsCodes) {
     const std::vector<std::uint8_t> frame = Pattern(kDataBytesPerCodeword, 3);
-    const std::vector<std::uint8_t> bits = CodedBits(frame);
+    const std::vector<std::uint8_t> bits = CodedBits(frame, kDataBytesPerCodeword);
     ASSERT_EQ(bits.size(), kCodewordBits);
     std::array<unsigned char, kCodewordBytes> coded{};
     for (std::size_t i = 0; i < kCodewordBytes; ++i)
         for (std::size_t b = 0; b < 8; ++b)
             coded[i] = static_cast<unsigned char>(coded[i] << 1 | bits[i * 8 + b]);
     EXPECT_TRUE(std::equal(frame.begin(), frame.end(), coded.begin()));
-    void* rs = init_rs_char(8, 0x187, 112, 11, 32, 0);
-    ASSERT_NE(rs, nullptr);
     std::array<unsigned char, 32> parity{};
     std::vector<unsigned char> data(frame.begin(), frame.end());
-    encode_rs_char(rs, data.data(), parity.data());
-    free_rs_char(rs);
+    encode_rs_8(data.data(), parity.data(), 0);
     EXPECT_TRUE(std::equal(parity.begin(), parity.end(), coded.begin() + kDataBytesPerCodeword));
+}
+
+TEST(MessengerCode, RefusesARateNotTheFramesAndAFrameNotOfWholeBlocks) {
+    EXPECT_THROW((void)CodedBits(Pattern(200, 1), 200), std::invalid_argument);
+    EXPECT_THROW((void)CodedBits(Pattern(300, 1), kDataBytesPerCodeword), std::invalid_argument);
+    EXPECT_THROW((void)DecodeCodeword(std::vector<float>(kCodewordBits), 31),
+                 std::invalid_argument);
 }
 
 struct DamageRow {
     const char* name;
-    int sureErrors;    // bytes wrong and confidently so
-    int unsureErrors;  // bytes wrong with a weak soft value
+    std::size_t dataBytes;  // the rate
+    int sureErrors;         // bytes wrong and confidently so
+    int unsureErrors;       // bytes wrong with a weak soft value
     bool corrected;
 };
 
 class CodewordDamage : public testing::TestWithParam<DamageRow> {};
 
 TEST_P(CodewordDamage, CorrectsWhatTheCodeCanAndNeverHandsBackOtherBytes) {
-    const std::vector<std::uint8_t> frame = Pattern(kDataBytesPerCodeword, 11);
-    const std::vector<std::uint8_t> bits = CodedBits(frame);
+    const std::size_t dataBytes = GetParam().dataBytes;
+    const std::vector<std::uint8_t> frame = Pattern(dataBytes, 11);
+    const std::vector<std::uint8_t> bits = CodedBits(frame, dataBytes);
     std::vector<float> soft = Soft(bits, 0, 5.0f);
     // Bytes 0, 7, 14, ... around the codeword: 7 and 255 share no factor, so all differ.
     int byte = 0;
@@ -99,7 +107,7 @@ TEST_P(CodewordDamage, CorrectsWhatTheCodeCanAndNeverHandsBackOtherBytes) {
     };
     spoil(GetParam().sureErrors, 5.0f);
     spoil(GetParam().unsureErrors, 0.1f);
-    const std::optional<std::vector<std::uint8_t>> decoded = DecodeCodeword(soft);
+    const std::optional<std::vector<std::uint8_t>> decoded = DecodeCodeword(soft, dataBytes);
     if (GetParam().corrected) {
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, frame);
@@ -109,12 +117,17 @@ TEST_P(CodewordDamage, CorrectsWhatTheCodeCanAndNeverHandsBackOtherBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, CodewordDamage,
-                         testing::Values(DamageRow{"clean", 0, 0, true},
-                                         DamageRow{"sixteenSure", 16, 0, true},
-                                         DamageRow{"seventeenSure", 17, 0, false},
-                                         DamageRow{"twentyFourUnsure", 0, 24, true},
-                                         DamageRow{"fourSureTwentyUnsure", 4, 20, true},
-                                         DamageRow{"fortyUnsure", 0, 40, false}),
+                         testing::Values(DamageRow{"clean", 223, 0, 0, true},
+                                         DamageRow{"sixteenSure", 223, 16, 0, true},
+                                         DamageRow{"seventeenSure", 223, 17, 0, false},
+                                         DamageRow{"twentyFourUnsure", 223, 0, 24, true},
+                                         DamageRow{"fourSureTwentyUnsure", 223, 4, 20, true},
+                                         DamageRow{"fortyUnsure", 223, 0, 40, false},
+                                         DamageRow{"rate143FiftySixSure", 143, 56, 0, true},
+                                         DamageRow{"rate143FiftySevenSure", 143, 57, 0, false},
+                                         DamageRow{"rate143HundredUnsure", 143, 0, 100, true},
+                                         DamageRow{"rate47HundredFourSure", 47, 104, 0, true},
+                                         DamageRow{"rate47HundredFiveSure", 47, 105, 0, false}),
                          zarvik::test::ByName{});
 
 TEST(MessengerFrame, FillsWholeDataBlocksAndOpensOnlyUnderItsKey) {
@@ -123,8 +136,7 @@ TEST(MessengerFrame, FillsWholeDataBlocksAndOpensOnlyUnderItsKey) {
         const std::vector<std::uint8_t> body = Pattern(bodyBytes, 1);
         seal::test::ReplayRandom nonce(std::vector<std::uint8_t>(24, 0x33));
         const std::vector<std::uint8_t> frame = SealFrame(body, Key(1), nonce);
-        EXPECT_EQ(frame.size() % kDataBytesPerCodeword, 0u);
-        EXPECT_EQ(frame.size() / kDataBytesPerCodeword, CodewordsFor(bodyBytes));
+        EXPECT_EQ(frame.size(), ShapeFor(bodyBytes).bytes());
         EXPECT_LE(bodyBytes + kFrameOverhead + 1, frame.size());
         EXPECT_EQ(OpenFrame(frame, Key(1)), body) << bodyBytes;
         EXPECT_FALSE(OpenFrame(frame, Key(2)));
@@ -135,6 +147,44 @@ TEST(MessengerFrame, FillsWholeDataBlocksAndOpensOnlyUnderItsKey) {
     // 182 bytes and a padding byte fill one block; 183 need two.
     EXPECT_EQ(CodewordsFor(182), 1u);
     EXPECT_EQ(CodewordsFor(183), 2u);
+}
+
+struct ShapeRow {
+    const char* name;
+    std::size_t bodyBytes;
+    FrameShape shape;
+};
+
+class MessengerFrameShape : public testing::TestWithParam<ShapeRow> {};
+
+// The frame keeps the fewest blocks of the highest rate, and turns their padding to parity.
+TEST_P(MessengerFrameShape, TakesTheFewestBlocksAndTheLowestRateThatHoldsTheFrame) {
+    const FrameShape shape = ShapeFor(GetParam().bodyBytes);
+    EXPECT_EQ(shape, GetParam().shape);
+    EXPECT_EQ(shape.codewords, CodewordsFor(GetParam().bodyBytes));
+    const std::vector<std::size_t> rates = DataBytesFor(shape.codewords);
+    EXPECT_NE(std::ranges::find(rates, shape.dataBytes), rates.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MessengerFrameShape,
+                         testing::Values(ShapeRow{"one", 1, {1, 47}},
+                                         ShapeRow{"fiveLeftForPadding", 6, {1, 47}},
+                                         ShapeRow{"sevenTakeTheNextRate", 7, {1, 63}},
+                                         ShapeRow{"aFullHighRateBlock", 182, {1, 223}},
+                                         ShapeRow{"twoBlocks", 183, {2, 127}},
+                                         ShapeRow{"twoHundredFiftySeven", 257, {2, 159}},
+                                         ShapeRow{"fourteenFullBlocks", 14 * 223 - 41, {14, 223}}),
+                         zarvik::test::ByName{});
+
+TEST(MessengerFrameShape, ReadersTryEveryRateABlockCountCanHaveAndNoOther) {
+    EXPECT_EQ(DataBytesFor(1).size(), 12u);
+    EXPECT_EQ(DataBytesFor(2), (std::vector<std::size_t>{127, 143, 159, 175, 191, 207, 223}));
+    EXPECT_EQ(DataBytesFor(14), (std::vector<std::size_t>{223}));
+    for (std::size_t body = 1; body < 3200; ++body) {
+        const FrameShape shape = ShapeFor(body);
+        const std::vector<std::size_t> rates = DataBytesFor(shape.codewords);
+        ASSERT_NE(std::ranges::find(rates, shape.dataBytes), rates.end()) << body;
+    }
 }
 
 TEST(MessengerLattice, EveryChosenValueReadsAsItsBitThroughEveryChannel) {
