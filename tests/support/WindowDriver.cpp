@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <utility>
 
 #include "CommonDialog.h"
 #include "PasswordBox.h"
@@ -14,11 +15,12 @@
 
 namespace zarvik::test {
 
-void WindowDriver::MakeWindow() {
+void WindowDriver::MakeWindow(SealOptions seal, Embedding plain) {
     window.reset();
     window = std::make_unique<frmMain>(
         std::make_unique<RecordingFeedback>(&events),
-        std::make_unique<CommonDialog>(std::make_unique<ScriptedPaths>(&answers, &requests)));
+        std::make_unique<CommonDialog>(std::make_unique<ScriptedPaths>(&answers, &requests)),
+        std::move(seal), plain);
 }
 
 void WindowDriver::OpenWindow() {

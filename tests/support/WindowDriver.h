@@ -16,8 +16,9 @@ namespace zarvik::test {
 // `events` ("box:<text>", "beep", "busy", "idle"). Test fixtures derive from it.
 class WindowDriver {
   protected:
-    // A new window in place of the one there is, in the application's font of the moment.
-    void MakeWindow();
+    // A new window in place of the one there is, in the application's font of the moment,
+    // with `seal` for its sealed messages and `plain` for how APPLY writes a plain text.
+    void MakeWindow(SealOptions seal = {}, Embedding plain = Embedding::Replacement);
     // The same, shown and active, as a user sees it.
     void OpenWindow();
 

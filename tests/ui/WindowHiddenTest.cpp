@@ -21,6 +21,7 @@
 #include "ScriptedPaths.h"
 #include "ScriptedSeal.h"
 #include "SealDialog.h"
+#include "SealedWindowDriver.h"
 #include "SecretField.h"
 #include "StatusLine.h"
 #include "TextBox.h"
@@ -75,25 +76,14 @@ TEST(HiddenDialogTest, HiddenTakesADecoyUnderItsOwnPassphrase) {
     EXPECT_TRUE(dialog.txtDecoyPassphrase->text().isEmpty());
 }
 
-class WindowHiddenTest : public testing::Test {
+class WindowHiddenTest : public testing::Test, protected test::SealedWindowDriver {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(
-                std::make_unique<test::ScriptedPaths>(&answers, &requests)),
-            SealOptions{std::make_unique<test::ScriptedSealPrompts>(&script), test::kQuickCost,
-                        test::kQuickCost});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void SetUp() override { OpenSealed(); }
 
     void Load(const QString& name, const char* format, int width, int height) {
         const QString path = folder.filePath(name);
         ASSERT_TRUE(test::NoisePicture(width, height, 5).save(path, format, 95));
-        answers.append(path);
-        window->cmdLoad_Click();
+        WindowDriver::Load(path);
     }
 
     // The seal button answered with a hidden message, then APPLY with the password box empty.
@@ -120,13 +110,6 @@ class WindowHiddenTest : public testing::Test {
         Type(offer->txtPassphrase, typed);
         offer->accept();
     }
-
-    QTemporaryDir folder;
-    QStringList events;
-    QStringList answers;
-    QList<DialogRequest> requests;
-    test::SealScript script;
-    std::unique_ptr<frmMain> window;
 };
 
 TEST_F(WindowHiddenTest, HiddenWithoutPasswordOpensOnlyWithItsPassphrase) {

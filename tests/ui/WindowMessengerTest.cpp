@@ -24,6 +24,7 @@
 #include "ScriptedPaths.h"
 #include "ScriptedSeal.h"
 #include "SealDialog.h"
+#include "SealedWindowDriver.h"
 #include "SecretField.h"
 #include "StatusLine.h"
 #include "TextBox.h"
@@ -66,31 +67,9 @@ TEST(MessengerDialogTest, ForMessengersSaysWhatItProtectsAndTakesASize) {
     EXPECT_EQ(answer.longSide, 1600);
 }
 
-class WindowMessengerTest : public testing::Test {
+class WindowMessengerTest : public testing::Test, protected test::SealedWindowDriver {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(
-                std::make_unique<test::ScriptedPaths>(&answers, &requests)),
-            SealOptions{std::make_unique<test::ScriptedSealPrompts>(&script), test::kQuickCost,
-                        test::kQuickCost});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void Load(const QString& path) {
-        answers.append(path);
-        window->cmdLoad_Click();
-    }
-
-    QTemporaryDir folder;
-    QStringList events;
-    QStringList answers;
-    QList<DialogRequest> requests;
-    test::SealScript script;
-    std::unique_ptr<frmMain> window;
+    void SetUp() override { OpenSealed(); }
 };
 
 TEST_F(WindowMessengerTest, SaveWritesTheJpegAndReadOpensItWithoutAPassword) {

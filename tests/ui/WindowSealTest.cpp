@@ -24,6 +24,7 @@
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
 #include "ScriptedSeal.h"
+#include "SealedWindowDriver.h"
 #include "Sealer.h"
 #include "StatusLine.h"
 #include "TextBound.h"
@@ -39,17 +40,10 @@ const QString kPassphrase = u"пароль 🔑 秘密の鍵"_s;
 
 // The window with its dialogs, message boxes and the seal's questions answered by the test,
 // and keys made at the least cost.
-class WindowSealTest : public testing::Test {
+class WindowSealTest : public testing::Test, protected test::SealedWindowDriver {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(
-                std::make_unique<test::ScriptedPaths>(&answers, &requests)),
-            SealOptions{std::make_unique<test::ScriptedSealPrompts>(&script), test::kQuickCost});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        OpenSealed();
         Load(MakePicture(100, 100));
     }
 
@@ -68,16 +62,6 @@ class WindowSealTest : public testing::Test {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
-    }
-
-    void Load(const QString& path) {
-        answers.append(path);
-        window->cmdLoad_Click();
-    }
-
-    void TypePassword(const QString& keys) {
-        window->txtPassword->setFocus();
-        QTest::keyClicks(window->txtPassword, keys);
     }
 
     // The seal button, answered with a seal under `passphrase`, of the text or of a file.
@@ -104,13 +88,6 @@ class WindowSealTest : public testing::Test {
         window->cmdRead_Click();
         return events;
     }
-
-    QTemporaryDir folder;
-    QStringList answers;
-    QList<DialogRequest> requests;
-    QStringList events;
-    test::SealScript script;
-    std::unique_ptr<frmMain> window;
 };
 
 struct ScriptCase {

@@ -22,6 +22,7 @@
 #include "RecordingFeedback.h"
 #include "ScriptedPaths.h"
 #include "ScriptedSeal.h"
+#include "SealedWindowDriver.h"
 #include "SmoothPicture.h"
 #include "StatusLine.h"
 #include "TextBox.h"
@@ -120,26 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The window with its dialogs, message boxes and the seal's questions answered by the test.
-class WindowVerdictTest : public testing::Test {
+class WindowVerdictTest : public testing::Test, protected test::SealedWindowDriver {
   protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    void Open(Embedding plain = Embedding::Replacement) {
-        window = std::make_unique<frmMain>(
-            std::make_unique<test::RecordingFeedback>(&events),
-            std::make_unique<CommonDialog>(
-                std::make_unique<test::ScriptedPaths>(&answers, &requests)),
-            SealOptions{std::make_unique<test::ScriptedSealPrompts>(&script), test::kQuickCost},
-            plain);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
     void Load(const QImage& image, const QString& name) {
         const QString path = folder.filePath(name);
         ASSERT_TRUE(image.save(path, "BMP"));
-        answers.append(path);
-        window->cmdLoad_Click();
+        WindowDriver::Load(path);
     }
 
     // APPLY MESSAGE of `text` with the walk password "A", which visits every pixel.
@@ -151,13 +138,6 @@ class WindowVerdictTest : public testing::Test {
         events.clear();
         window->cmdApply_Click();
     }
-
-    QTemporaryDir folder;
-    QStringList answers;
-    QList<DialogRequest> requests;
-    QStringList events;
-    test::SealScript script;
-    std::unique_ptr<frmMain> window;
 };
 
 QString Letters(int count) {
@@ -171,7 +151,7 @@ QString Letters(int count) {
 // detector's words, with the estimates in its tooltip and in the estimate label's, always
 // against the picture as loaded; a reset or a new picture takes the verdict away.
 TEST_F(WindowVerdictTest, VerdictFollowsEachApply) {
-    Open();
+    OpenSealed();
     const QImage smooth = Photo(160, 120);
     Load(smooth, u"smooth.bmp"_s);
     EXPECT_FALSE(window->verdict().judged());
@@ -297,7 +277,7 @@ class WindowEmbeddingTest : public WindowVerdictTest,
 // one, which now and then carries into the bits above.
 TEST_P(WindowEmbeddingTest, ApplyWritesByTheChosenEmbedding) {
     const EmbeddingCase& row = GetParam();
-    Open(row.plain);
+    OpenSealed(row.plain);
     Load(Photo(160, 120), u"smooth.bmp"_s);
     const QImage before = window->store().picture().copy();
     const QString text = Letters(300);
