@@ -4,6 +4,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -52,6 +53,15 @@ StoreResult Refusal(const QString& fileName, const heif_error& error) {
         error.code == heif_error_Unsupported_feature)
         return StoreResult::Unsupported(fileName, Reason(error));
     return StoreResult::Damaged(fileName, Reason(error));
+}
+
+// How far a coded stream's size may lie past the picture's: HEVC and AV1 code whole blocks of
+// up to 128 pixels, and the picture is cut from them.
+constexpr qint64 kCodedPadding = 128;
+
+StoreResult NotTheClaimedSize(const QString& fileName) {
+    return StoreResult::Damaged(fileName,
+                                QStringLiteral("its picture does not have the size it claims"));
 }
 
 }  // namespace
@@ -109,6 +119,11 @@ DecodedPicture HeifDecoder::Decode(QIODevice& device, const QString& fileName) c
     }
 
     const int depth = heif_image_handle_get_luma_bits_per_pixel(handle.get());
+    // The coded stream may decode to a far larger picture than the size checked above: libheif
+    // is held to that size's longer side, with room for the coded blocks, so that it refuses
+    // such a stream before it has the memory for it.
+    heif_context_set_maximum_image_size_limit(
+        context.get(), static_cast<int>(std::max(width, height) + kCodedPadding));
 
     // The default options turn the picture as its irot and imir boxes say.
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(
@@ -118,6 +133,8 @@ DecodedPicture HeifDecoder::Decode(QIODevice& device, const QString& fileName) c
                               heif_chroma_interleaved_RGB, options.get());
     const std::unique_ptr<heif_image, ImageRelease> decoded(decodedImage);
     messages.Finish();
+    if (error.subcode == heif_suberror_Security_limit_exceeded)
+        return {{}, NotTheClaimedSize(fileName)};
     if (error.code == heif_error_Memory_allocation_error)
         return {{}, StoreResult::NoMemory(fileName, width, height)};
     if (error.code != heif_error_Ok) return {{}, Refusal(fileName, error)};
@@ -128,11 +145,8 @@ DecodedPicture HeifDecoder::Decode(QIODevice& device, const QString& fileName) c
     const int decodedWidth = heif_image_get_width(decoded.get(), heif_channel_interleaved);
     const int decodedHeight = heif_image_get_height(decoded.get(), heif_channel_interleaved);
     // The handle's size is the one checked; a picture that decodes to another is not trusted.
-    if (rgb == nullptr || decodedWidth != width || decodedHeight != height) {
-        return {{},
-                StoreResult::Damaged(
-                    fileName, QStringLiteral("its picture does not have the size it claims"))};
-    }
+    if (rgb == nullptr || decodedWidth != width || decodedHeight != height)
+        return {{}, NotTheClaimedSize(fileName)};
     QImage picture = PictureMemory::Allocate(decodedWidth, decodedHeight);
     if (picture.isNull()) return {{}, StoreResult::NoMemory(fileName, width, height)};
     for (int y = 0; y < decodedHeight; ++y) {

@@ -405,5 +405,18 @@ TEST(HeifFileTest, LoadsThroughTheStoreUnderAnyName) {
     EXPECT_EQ(store.H(), 32);
 }
 
+// Guards the size a coded stream decodes to: a file of 497 bytes whose stream is far larger
+// than the size it claims is refused as a picture that is not the size it claims. That it is
+// refused before libheif has the memory for it (2.3 GB before) is the load fuzzer's memory
+// limit's to tell: the file is in its corpus.
+TEST(HeifFileTest, AStreamLargerThanItsClaimIsRefusedUndecoded) {
+    PictureStore store;
+    const StoreResult loaded = store.LoadPictureFile(
+        QStringLiteral(ZARVIK_FUZZ_CORPUS "/5a34bfecba5a96e70dc0d5da9ea819c916c32123"));
+    EXPECT_EQ(loaded.kind(), StoreResult::Kind::Undecodable);
+    EXPECT_TRUE(loaded.message().contains(u"does not have the size it claims"))
+        << loaded.message().toStdString();
+}
+
 }  // namespace
 }  // namespace zarvik
